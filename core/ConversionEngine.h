@@ -1,0 +1,44 @@
+// Greedy left-to-right conversion, run in slices so a window can stay live.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "Dictionary.h"
+
+namespace sorivant {
+
+class ConversionEngine {
+public:
+    // Holds its own reference: a reload during the run changes nothing here.
+    ConversionEngine(DictionaryPtr dic, std::u16string SrcText);
+
+    // Converts until done or until about budget has passed; true when done.
+    bool Run(std::chrono::steady_clock::duration budget);
+    void RunToEnd();
+
+    bool Done() const { return pos_ >= SrcText_.size(); }
+    std::size_t InputLength() const { return SrcText_.size(); }
+    // Length of DstText so far, for the progress bar.
+    std::size_t OutputLength() const { return DstText_.size(); }
+    // Characters of the input not yet converted.
+    std::size_t SrcLen() const { return SrcText_.size() - pos_; }
+
+    // The whole output; call once Done().
+    std::u16string TakeResult();
+
+private:
+    void ConvertUnits(std::size_t maxUnits);
+
+    DictionaryPtr dic_;
+    std::u16string SrcText_;
+    std::size_t pos_ = 0;
+    std::u16string DstText_;
+};
+
+// Whole text in one go (command line, tests).
+std::u16string ConvertText(const DictionaryPtr& dic, std::u16string_view text);
+
+}  // namespace sorivant

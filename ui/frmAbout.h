@@ -1,0 +1,47 @@
+// The About dialog, which is also where another dictionary is chosen.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace sorivant {
+
+struct Module1;
+class Dialogs;
+
+class frmAbout : public QDialog {
+    Q_OBJECT
+
+public:
+    frmAbout(Module1& state, Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // File1.Path: lists the "*.dic" files of folder.
+    void SetListFolder(const QString& folder);
+
+    QLabel* lblTitle = nullptr;
+    QLabel* lblVersion = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QListWidget* File1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QPushButton* cmdOK = nullptr;
+
+public slots:
+    void File1_Click();
+    void Check1_Click();
+    void cmdOK_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;  // Form_Unload
+    void reject() override;                         // Escape confirms like OK
+
+private:
+    Module1& state_;
+    Dialogs& dialogs_;
+};
+
+}  // namespace sorivant
