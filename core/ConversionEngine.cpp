@@ -1,0 +1,62 @@
+#include "core/ConversionEngine.h"
+
+#include <algorithm>
+
+#include "core/Cp932.h"
+
+namespace sorivant {
+namespace {
+// Units converted between clock reads: a clock read costs about as much as a
+// few dozen characters, and a slice this size takes well under a millisecond.
+constexpr std::size_t kUnitsPerClockCheck = 4096;
+}  // namespace
+
+ConversionEngine::ConversionEngine(DictionaryPtr dic, std::u16string SrcText)
+    : dic_(std::move(dic)), SrcText_(std::move(SrcText)) {
+    // Dialect output is usually about as long as its input.
+    DstText_.reserve(SrcText_.size() + SrcText_.size() / 8);
+}
+
+void ConversionEngine::ConvertUnits(std::size_t maxUnits) {
+    const char16_t* s = SrcText_.data();
+    const std::size_t n = SrcText_.size();
+    const std::size_t stop = std::min(n, pos_ + maxUnits);
+    const std::vector<DicRow>& DicTable = dic_->DicTable();
+    while (pos_ < stop) {
+        const char16_t c = s[pos_];
+        if (IsDoubleByteChar(c)) {
+            if (auto row = dic_->FindFirstMatch({s + pos_, n - pos_})) {
+                const DicRow& matched = DicTable[*row];
+                // An empty replacement ends the search yet copies the character.
+                if (!matched.DialectText.empty()) {
+                    DstText_ += matched.DialectText;
+                    pos_ += matched.SourceText.size();
+                    continue;
+                }
+            }
+        }
+        DstText_.push_back(c);
+        ++pos_;
+    }
+}
+
+bool ConversionEngine::Run(std::chrono::steady_clock::duration budget) {
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    while (!Done()) {
+        ConvertUnits(kUnitsPerClockCheck);
+        if (std::chrono::steady_clock::now() >= deadline) break;
+    }
+    return Done();
+}
+
+void ConversionEngine::RunToEnd() { ConvertUnits(SrcText_.size()); }
+
+std::u16string ConversionEngine::TakeResult() { return std::move(DstText_); }
+
+std::u16string ConvertText(const DictionaryPtr& dic, std::u16string_view text) {
+    ConversionEngine engine(dic, std::u16string(text));
+    engine.RunToEnd();
+    return engine.TakeResult();
+}
+
+}  // namespace sorivant

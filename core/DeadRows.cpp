@@ -1,0 +1,27 @@
+#include "core/DeadRows.h"
+
+#include "core/Cp932.h"
+
+namespace sorivant {
+
+std::vector<DeadRow> FindDeadRows(const Dictionary& dic) {
+    std::vector<DeadRow> dead;
+    const auto& rows = dic.DicTable();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::u16string& src = rows[i].SourceText;
+        // The first match for the row's own source is the earliest row that
+        // is a prefix of it; if that is not the row itself, it always wins.
+        const auto first = dic.FindFirstMatch(src);
+        if (first && *first < i) {
+            const bool afterComma = rows[*first].SourceText.empty();
+            dead.push_back({i + 1, afterComma ? DeadRow::Why::AfterSingleComma
+                                              : DeadRow::Why::ShadowedByEarlier,
+                            *first + 1});
+        } else if (!src.empty() && !IsDoubleByteChar(src[0])) {
+            dead.push_back({i + 1, DeadRow::Why::SingleByteStart, 0});
+        }
+    }
+    return dead;
+}
+
+}  // namespace sorivant

@@ -1,0 +1,10 @@
+#include "core/Module1.h"
+
+namespace sorivant {
+
+void Module1::LoadDictionary() {
+    // Load fully first; only a good load replaces what is in force.
+    Dic = sorivant::LoadDictionary(AppFolder, DicFileName);
+}
+
+}  // namespace sorivant
