@@ -17,6 +17,8 @@ struct DeadRow {
     std::size_t line;    // 1-based line of the dead row
     Why why;
     std::size_t byLine;  // the earlier line that wins instead (0 for SingleByteStart)
+
+    friend bool operator==(const DeadRow&, const DeadRow&) = default;
 };
 
 std::vector<DeadRow> FindDeadRows(const Dictionary& dic);

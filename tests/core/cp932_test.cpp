@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cstring>
+#include <optional>
+
+#include "core/Cp932.h"
+#include "core/Cp932Tables.h"
+#include "tests/core/TestText.h"
+
+namespace sorivant {
+namespace {
+
+struct DecodeCase {
+    std::string bytes;
+    char16_t expected;
+};
+
+TEST(Cp932, DecodesLikeWindows) {
+    const DecodeCase cases[] = {
+        {"\x5C", u'\\'},           {"\x7E", u'~'},         {"\x1A", 0x001A},
+        {"\x1C", 0x001C},          {"\x7F", 0x007F},       {"\x80", 0x0080},
+        {"\xA0", 0xF8F0},          {"\xB1", 0xFF71},       {"\x82\xA0", 0x3042},
+        {"\x82\x60", 0xFF21},      {"\x81\x41", 0x3001},   {"\x81\x60", 0xFF5E},
+        {"\x81\x5F", 0xFF3C},      {"\x87\x40", 0x2460},   {"\x87\x54", 0x2160},
+        {"\xED\x40", 0x7E8A},      {"\xFA\x40", 0x2170},   {"\x81\x5C", 0x2015},
+        {"\xF0\x40", 0xE000},      {"\x8D\x4C", 0x5E83},  // 広
+    };
+    for (const auto& c : cases) {
+        DecodeProblems problems;
+        EXPECT_EQ(DecodeCp932(c.bytes, &problems), std::u16string(1, c.expected))
+            << "bytes " << testing::PrintToString(c.bytes);
+        EXPECT_TRUE(problems.empty());
+    }
+}
+
+struct EncodeCase {
+    char16_t ch;
+    std::string expected;
+};
+
+TEST(Cp932, EncodesLikeWindows) {
+    const EncodeCase cases[] = {
+        {0x3042, "\x82\xA0"}, {0xFF21, "\x82\x60"}, {0x3001, "\x81\x41"}, {0xFF71, "\xB1"},
+        {0xFF5E, "\x81\x60"}, {0x2225, "\x81\x61"}, {0x2460, "\x87\x40"}, {0x2160, "\x87\x54"},
+        {0xFFE2, "\x81\xCA"}, {0x2235, "\x81\xE6"}, {0x2252, "\x81\xE0"}, {0x2170, "\xFA\x40"},
+        {0x7E8A, "\xFA\x5C"}, {0x0080, "\x80"},     {0xF8F0, "\xA0"},
+        // Best fit or one-way elsewhere; Windows writes "?".
+        {0x301C, "?"}, {0x2016, "?"}, {0x2212, "?"}, {0x2014, "?"}, {0x00A5, "?"},
+        {0x00A0, "?"}, {0xD800, "?"}, {0xDC00, "?"}, {0xFFFD, "?"},
+    };
+    for (const auto& c : cases) {
+        std::size_t missing = 0;
+        EXPECT_EQ(EncodeCp932(std::u16string(1, c.ch), &missing), c.expected)
+            << "U+" << std::hex << static_cast<int>(c.ch);
+        EXPECT_EQ(missing, c.expected == "?" ? 1u : 0u);
+    }
+}
+
+TEST(Cp932, SurrogatePairBecomesOneQuestionMark) {
+    std::size_t missing = 0;
+    EXPECT_EQ(EncodeCp932(u"a\U0001F600b", &missing), "a?b");
+    EXPECT_EQ(missing, 1u);
+    EXPECT_EQ(EncodeCp932(u"\xD83D"), "?");  // a lone high surrogate at the end
+}
+
+TEST(Cp932, IsDoubleByteChar) {
+    for (char16_t c : {u'\u3042', u'\uFF21', u'\u3001', u'\u5E83', u'\u30A2', u'\u3002', u'\u2460'})
+        EXPECT_TRUE(IsDoubleByteChar(c)) << std::hex << static_cast<int>(c);
+    for (char16_t c : {u'A', u'\uFF71', u'\u00A5', u'\u301C', static_cast<char16_t>(0xD800), static_cast<char16_t>(0xDC00), u'\uFFFD',
+                       u'\0', u'\n', u'\u0080'})
+        EXPECT_FALSE(IsDoubleByteChar(c)) << std::hex << static_cast<int>(c);
+}
+
+struct InvalidCase {
+    std::string bytes;
+    std::u16string expected;
+    std::vector<std::size_t> offsets;
+};
+
+TEST(Cp932, InvalidBytesAreVisibleAndReported) {
+    const InvalidCase cases[] = {
+        {"a\x82", u"a\uFFFD", {1}},                 // lead byte at the end
+        {"\xFD\xFE\xFF", u"\uFFFD\uFFFD\uFFFD", {0, 1, 2}},
+        {"\x82\n", u"\uFFFD\n", {0}},               // bad trail: the line end survives
+        {"\x82\x7F", u"\uFFFD\x7F", {0}},
+        {"\x85\x40z", u"\uFFFDz", {0}},             // unassigned pair is one unit
+        {"\xEB\xA1", u"\uFFFD", {0}},
+    };
+    for (const auto& c : cases) {
+        DecodeProblems problems;
+        EXPECT_EQ(DecodeCp932(c.bytes, &problems), c.expected)
+            << testing::PrintToString(c.bytes);
+        EXPECT_EQ(problems.offsets, c.offsets);
+    }
+}
+
+TEST(Cp932, TextRoundTrips) {
+    const std::u16string text = test::U("広島弁じゃけぇ、ぶちうまい！ ABC ｱｲｳ ①Ⅱⅲ～＼");
+    ASSERT_TRUE(IsEncodableCp932(text));
+    EXPECT_EQ(DecodeCp932(EncodeCp932(text)), text);
+    EXPECT_FALSE(IsEncodableCp932(u"x\u301C"));
+}
+
+// The checked-in tables against the machine's own converter data.
+class IconvReference {
+public:
+    IconvReference()
+        : decode_(iconv_open("UTF-16LE", "CP932")), encode_(iconv_open("CP932", "UTF-16LE")) {}
+    ~IconvReference() {
+        if (ok()) {
+            iconv_close(decode_);
+            iconv_close(encode_);
+        }
+    }
+    bool ok() const {
+        return decode_ != reinterpret_cast<iconv_t>(-1) && encode_ != reinterpret_cast<iconv_t>(-1);
+    }
+    std::optional<std::u16string> Decode(const std::string& bytes) {
+        std::string out = Run(decode_, bytes, 8);
+        if (failed_) return std::nullopt;
+        std::u16string s(out.size() / 2, 0);
+        std::memcpy(s.data(), out.data(), out.size());
+        return s;
+    }
+    std::optional<std::string> Encode(char16_t c) {
+        std::string in(2, 0);
+        std::memcpy(in.data(), &c, 2);
+        std::string out = Run(encode_, in, 8);
+        if (failed_) return std::nullopt;
+        return out;
+    }
+
+private:
+    std::string Run(iconv_t cd, std::string in, std::size_t cap) {
+        std::string out(cap, 0);
+        char* ip = in.data();
+        char* op = out.data();
+        std::size_t il = in.size(), ol = cap;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        failed_ = iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0;
+        out.resize(cap - ol);
+        return out;
+    }
+    iconv_t decode_, encode_;
+    bool failed_ = false;
+};
+
+TEST(Cp932, DecodingMatchesSystemConverterEverywhere) {
+    IconvReference ref;
+    ASSERT_TRUE(ref.ok());
+    for (int b = 0; b < 256; ++b) {
+        if (cp932::IsLeadByte(static_cast<unsigned char>(b))) continue;
+        const std::string bytes(1, static_cast<char>(b));
+        const std::u16string ours = DecodeCp932(bytes);
+        if (b == 0x80 || b == 0xA0) continue;  // glibc refuses these; Windows maps them
+        const auto theirs = ref.Decode(bytes);
+        EXPECT_EQ(ours, theirs ? *theirs : u"\uFFFD") << "byte " << b;
+    }
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!cp932::IsLeadByte(static_cast<unsigned char>(lead))) continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F) continue;
+            const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+            const auto theirs = ref.Decode(bytes);
+            EXPECT_EQ(DecodeCp932(bytes), theirs ? *theirs : u"\uFFFD")
+                << std::hex << lead << " " << trail;
+        }
+    }
+}
+
+TEST(Cp932, EncodingMatchesSystemConverterOnRoundTrips) {
+    IconvReference ref;
+    ASSERT_TRUE(ref.ok());
+    for (int c = 1; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const char16_t ch = static_cast<char16_t>(c);
+        const std::string ours = EncodeCp932(std::u16string(1, ch));
+        const auto theirs = ref.Encode(ch);
+        // glibc adds one-way mappings that Windows lacks: keep only the codes
+        // that decode back to the same character.
+        const bool roundTrips = theirs && DecodeCp932(*theirs) == std::u16string(1, ch);
+        if (ch == 0x0080 || ch == 0xF8F0) {
+            EXPECT_EQ(DecodeCp932(ours), std::u16string(1, ch));
+        } else if (roundTrips) {
+            EXPECT_EQ(ours, *theirs) << "U+" << std::hex << c;
+        } else {
+            EXPECT_EQ(ours, "?") << "U+" << std::hex << c;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sorivant
