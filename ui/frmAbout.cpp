@@ -1,26 +1,226 @@
-// Placeholder so the window builds until the dialog lands.
 #include "ui/frmAbout.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRect>
+#include <QSignalBlocker>
+#include <QStringList>
+#include <QSvgRenderer>
+#include <exception>
 
 #include "core/Module1.h"
+#include "ui/Dialogs.h"
+#include "ui/TextConvert.h"
 
 namespace sorivant {
+namespace {
+
+// Layout is kept in twips, as designed, and turned into pixels at 96 dpi.
+constexpr int Px(int twips) { return (twips + 7) / 15; }
+QRect Twips(int left, int top, int width, int height) {
+    return QRect(Px(left), Px(top), Px(width), Px(height));
+}
+
+constexpr int kRuleY = 2520;
+constexpr int kWhiteRuleLeft = 105;
+
+QString FirstInstalled(const QStringList& wanted) {
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : wanted) {
+        if (installed.contains(family, Qt::CaseInsensitive)) return family;
+    }
+    return {};
+}
+
+QFont GothicFont(qreal pointSize) {
+    QString family =
+        FirstInstalled({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                        QStringLiteral("VL PGothic"), QStringLiteral("VL Gothic"),
+                        QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAPGothic")});
+    if (family.isEmpty()) {
+        const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+        if (!japanese.isEmpty()) family = japanese.first();
+    }
+    QFont font;
+    if (!family.isEmpty()) font.setFamily(family);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+QFont SerifFont(qreal pointSize) {
+    const QString family =
+        FirstInstalled({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                        QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif")});
+    QFont font;
+    if (!family.isEmpty()) font.setFamily(family);
+    font.setStyleHint(QFont::Serif);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+QLabel* ColouredLabel(QWidget* parent, const QString& text, const QColor& colour) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+// The picture is drawn at its own size and the label stretches it, as the
+// original frame does; a missing resource leaves the frame empty.
+QPixmap AboutPicture() {
+    const QString path = QStringLiteral(":/images/about.svg");
+    if (!QFile::exists(path)) return {};
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid()) return {};
+    QPixmap picture(358, 111);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    renderer.render(&painter);
+    return picture;
+}
+
+}  // namespace
 
 frmAbout::frmAbout(Module1& state, Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent), state_(state), dialogs_(dialogs) {}
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      state_(state),
+      dialogs_(dialogs) {
+    setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    const QString icon = QStringLiteral(":/icons/about.svg");
+    if (QFile::exists(icon)) setWindowIcon(QIcon(icon));
+    setFixedSize(Px(5190), Px(3510));
+    move(Px(1650), Px(2070));  // also stops QDialog from centring it on show
+    CreateControls();
+}
 
-void frmAbout::SetListFolder(const QString&) {}
-void frmAbout::File1_Click() {}
-void frmAbout::Check1_Click() {}
+void frmAbout::CreateControls() {
+    // Created in tab order: cmdOK, lblTitle, lblVersion, Check1, File1.
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setGeometry(Twips(3600, 3000, 1310, 345));
+    cmdOK->setDefault(true);
+
+    lblTitle = ColouredLabel(this, QStringLiteral("ソリバント  Sorivant"), QColor(0, 0, 255));
+    QFont titleFont = GothicFont(14.25);
+    titleFont.setBold(true);
+    lblTitle->setFont(titleFont);
+    lblTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblTitle->setGeometry(Twips(690, 240, 3885, 480));
+
+    lblVersion = ColouredLabel(this, QStringLiteral("Ver. 1.00 Beta 0915"), QColor(255, 0, 0));
+    lblVersion->setFont(SerifFont(11.25));
+    lblVersion->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    lblVersion->setGeometry(Twips(690, 780, 3885, 225));
+
+    Check1 = new QCheckBox(QStringLiteral("他言語辞書使用"), this);
+    Check1->setGeometry(Twips(720, 1200, 1695, 375));
+
+    File1 = new QListWidget(this);
+    File1->setGeometry(Twips(2520, 1200, 2055, 1170));
+    File1->setSelectionMode(QAbstractItemView::SingleSelection);
+    File1->setEnabled(false);
+
+    Image1 = new QLabel(this);
+    Image1->setGeometry(Twips(240, 2760, 2295, 690));
+    Image1->setScaledContents(true);
+    Image1->setPixmap(AboutPicture());
+
+    setTabOrder(cmdOK, lblTitle);
+    setTabOrder(lblTitle, lblVersion);
+    setTabOrder(lblVersion, Check1);
+    setTabOrder(Check1, File1);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+    // clicked, not toggled: only the user's changes run Check1_Click.
+    connect(Check1, &QCheckBox::clicked, this, &frmAbout::Check1_Click);
+    connect(File1, &QListWidget::itemSelectionChanged, this, &frmAbout::File1_Click);
+}
+
+void frmAbout::SetListFolder(const QString& folder) {
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.dic")}, QDir::Files,
+                                                     QDir::Name | QDir::IgnoreCase);
+    // Refilling is not a choice by the user.
+    const QSignalBlocker blocker(File1);
+    File1->clear();
+    File1->addItems(names);
+}
+
+void frmAbout::File1_Click() {
+    const QList<QListWidgetItem*> selected = File1->selectedItems();
+    // No selection gives an empty name, which the next OK reports.
+    state_.DicFileName = selected.isEmpty() ? std::u16string() : ToU16(selected.first()->text());
+}
+
+void frmAbout::Check1_Click() {
+    if (Check1->isChecked()) {
+        File1_Click();
+        File1->setEnabled(true);
+    } else {
+        File1->setEnabled(false);
+    }
+}
+
+void frmAbout::ApplyChoice() {
+    if (Check1->isChecked()) {
+        // Even when it is the one in use: the file may have been edited.
+        state_.LoadDictionary();
+    } else if (state_.DicFileName != DefaultDicName) {
+        state_.DicFileName = DefaultDicName;
+        state_.LoadDictionary();
+    }
+}
+
 void frmAbout::cmdOK_Click() {
+    try {
+        ApplyChoice();
+    } catch (const std::exception& error) {
+        // The dictionary in force is untouched; the user can pick again or close.
+        dialogs_.MsgBox(
+            this,
+            QStringLiteral("辞書を読み込めんかったけぇ。\n") + QString::fromUtf8(error.what()),
+            MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
     state_.AboutOpen = false;
     hide();
 }
-void frmAbout::closeEvent(QCloseEvent* event) {
-    state_.AboutOpen = false;
-    QDialog::closeEvent(event);
-}
+
 void frmAbout::reject() { cmdOK_Click(); }
+
+void frmAbout::Form_Unload() {
+    state_.AboutOpen = false;
+    deleteLater();
+}
+
+void frmAbout::closeEvent(QCloseEvent* event) {
+    // Not QDialog::closeEvent: that would reject(), which here means OK.
+    event->accept();
+    Form_Unload();
+}
+
+void frmAbout::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    const int y = Px(kRuleY);
+    // Grey over white, one pixel lower: an etched groove.
+    painter.fillRect(QRect(Px(kWhiteRuleLeft), y, width(), 2), Qt::white);
+    painter.fillRect(QRect(0, y, width(), 1), QColor(0x80, 0x80, 0x80));
+}
 
 }  // namespace sorivant

@@ -7,6 +7,7 @@
 class QCheckBox;
 class QLabel;
 class QListWidget;
+class QPaintEvent;
 class QPushButton;
 
 namespace sorivant {
@@ -17,7 +18,7 @@ class Dialogs;
 class frmAbout : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     frmAbout(Module1& state, Dialogs& dialogs, QWidget* parent = nullptr);
 
     // File1.Path: lists the "*.dic" files of folder.
@@ -30,16 +31,22 @@ public:
     QLabel* Image1 = nullptr;
     QPushButton* cmdOK = nullptr;
 
-public slots:
+  public slots:
     void File1_Click();
     void Check1_Click();
     void cmdOK_Click();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;  // Form_Unload
-    void reject() override;                         // Escape confirms like OK
+    void reject() override;                        // Escape confirms like OK
+    void paintEvent(QPaintEvent* event) override;  // the etched rule
 
-private:
+  private:
+    void CreateControls();
+    void Form_Unload();
+    // Loads what the dialog's state asks for; throws like LoadDictionary.
+    void ApplyChoice();
+
     Module1& state_;
     Dialogs& dialogs_;
 };
