@@ -1,5 +1,6 @@
 // The About dialog on its own: look, list, and what OK, Escape and close do
 // to the dictionary in force.
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -230,6 +231,16 @@ void TestAbout::tabOrderIsAsListed() {
 
     ShowDialog();
     QCOMPARE(about_->focusWidget(), about_->cmdOK);
+    about_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(about_));
+    about_->Check1->click();
+    // The labels cannot take the focus, so Tab goes on to the box.
+    for (QWidget* next :
+         {static_cast<QWidget*>(about_->Check1), static_cast<QWidget*>(about_->File1),
+          static_cast<QWidget*>(about_->cmdOK)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
 }
 
 void TestAbout::listsOnlyDictionaryFiles() {
@@ -254,11 +265,13 @@ void TestAbout::listsOnlyDictionaryFiles() {
     QCOMPARE(about_->File1->selectedItems().size(), 0);
 
     // Re-pointing the list is not a choice by the user.
+    about_->Check1->click();
+    UserSelects(about_->File1, kOther);
+    state_.DicFileName = ToU16(kDefault);
     QTemporaryDir empty;
-    state_.DicFileName = ToU16(kOther);
     about_->SetListFolder(empty.path());
     QCOMPARE(about_->File1->count(), 0);
-    QCOMPARE(ToQString(state_.DicFileName), kOther);
+    QCOMPARE(ToQString(state_.DicFileName), kDefault);
 }
 
 void TestAbout::selectingAFileSetsTheNameButLoadsNothing() {
