@@ -1,0 +1,21 @@
+// What the document commands need of the window that shows the text.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace sorivant {
+
+class DocumentView {
+  public:
+    virtual ~DocumentView() = default;
+
+    virtual QString DocumentText() const = 0;
+    // Raises the text box's change event, as any change of the text does.
+    virtual void SetDocumentText(const QString& text) = 0;
+    // Owner of the message boxes and file dialogs.
+    virtual QWidget* DialogParent() = 0;
+};
+
+}  // namespace sorivant

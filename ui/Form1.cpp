@@ -1,0 +1,202 @@
+#include "ui/Form1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "core/Module1.h"
+#include "ui/ButtonPointer.h"
+#include "ui/ConversionRun.h"
+#include "ui/Dialogs.h"
+#include "ui/HoverFocus.h"
+#include "ui/Twips.h"
+#include "ui/frmAbout.h"
+
+namespace sorivant {
+namespace {
+
+constexpr int kMinOuterWidth = 7000;
+constexpr int kMinOuterHeight = 6000;
+
+QString FolderText(const std::filesystem::path& folder) {
+    return QString::fromStdU16String(folder.u16string());
+}
+
+}  // namespace
+
+Form1::Form1(Module1& state, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), state_(state), dialogs_(dialogs), commands_(state, dialogs, *this) {
+    setWindowTitle(QStringLiteral("ソリバント  Sorivant"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
+
+    Command1 = MakeCommandButton(QStringLiteral("新規"), QStringLiteral(":/icons/new.svg"), 120);
+    Command2 = MakeCommandButton(QStringLiteral("開く"), QStringLiteral(":/icons/open.svg"), 1080);
+    Command3 = MakeCommandButton(QStringLiteral("保存"), QStringLiteral(":/icons/save.svg"), 2040);
+    Command4 =
+        MakeCommandButton(QStringLiteral("変換"), QStringLiteral(":/icons/convert.svg"), 3000);
+    Command5 = MakeCommandButton(QStringLiteral("情報"), QStringLiteral(":/icons/info.svg"), 3960);
+    Command6 = MakeCommandButton(QStringLiteral("終了"), QStringLiteral(":/icons/exit.svg"), 4920);
+    connect(Command1, &QToolButton::clicked, this, &Form1::Command1_Click);
+    connect(Command2, &QToolButton::clicked, this, &Form1::Command2_Click);
+    connect(Command3, &QToolButton::clicked, this, &Form1::Command3_Click);
+    connect(Command4, &QToolButton::clicked, this, &Form1::Command4_Click);
+    connect(Command5, &QToolButton::clicked, this, &Form1::Command5_Click);
+    connect(Command6, &QToolButton::clicked, this, &Form1::Command6_Click);
+
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(TwipsRect(0, 1200, 6495, 3495));
+    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setTabChangesFocus(true);
+    connect(Text1, &QPlainTextEdit::textChanged, this, &Form1::Text1_Change);
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(TwipsRect(0, 4680, 6615, 255));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setFocusPolicy(Qt::NoFocus);
+
+    QWidget::setTabOrder(Text1, Command1);
+    QWidget::setTabOrder(Command1, Command2);
+    QWidget::setTabOrder(Command2, Command3);
+    QWidget::setTabOrder(Command3, Command4);
+    QWidget::setTabOrder(Command4, Command5);
+    QWidget::setTabOrder(Command5, Command6);
+
+    hover_ = new HoverFocus([this] { return state_.AboutOpen; }, this);
+    for (QToolButton* button : {Command1, Command2, Command3, Command4, Command5, Command6})
+        hover_->Watch(button, button);
+    hover_->Watch(Text1->viewport(), Text1);
+    hover_->Watch(Text1->verticalScrollBar(), Text1);
+    hover_->Watch(this, Text1);
+
+    setMinimumSize(TwipsToPixels(kMinOuterWidth) - kLayoutFrame.width(),
+                   TwipsToPixels(kMinOuterHeight) - kLayoutFrame.height());
+    const QRect laidOut = TwipsRect(945, 1410, 6615, 4965);
+    move(laidOut.topLeft());
+    resize(laidOut.size() - kLayoutFrame);
+}
+
+Form1::~Form1() = default;
+
+QToolButton* Form1::MakeCommandButton(const QString& caption, const QString& icon, int left) {
+    auto* button = new QToolButton(this);
+    button->setText(caption);
+    button->setIcon(QIcon(icon));
+    button->setIconSize(QSize(32, 32));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setGeometry(TwipsRect(left, 120, 975, 975));
+    button->setCursor(MakeButtonPointer(devicePixelRatioF()));
+    return button;
+}
+
+bool Form1::Form_Load() {
+    state_.AboutOpen = false;
+    state_.Converting = false;
+    CreateAbout();
+    state_.DicFileName = std::u16string(DefaultDicName);
+    state_.Modified = false;
+    Form_Resize();
+    try {
+        state_.LoadDictionary();
+    } catch (const std::exception& e) {
+        dialogs_.MsgBox(this,
+                        QStringLiteral("辞書が読めんけぇ、ソリバントを終わるで。\n\n") +
+                            QString::fromUtf8(e.what()),
+                        MsgButtons::Ok, MsgIcon::Critical);
+        return false;
+    }
+    Text1->setFocus();
+    return true;
+}
+
+void Form1::CreateAbout() {
+    about_ = new frmAbout(state_, dialogs_, this);
+    about_->SetListFolder(FolderText(state_.AppFolder));
+}
+
+void Form1::Form_Resize() {
+    if (isMinimized()) return;
+    const QSize outer = size() + kLayoutFrame;
+    const int width = std::max(PixelsToTwips(outer.width()), kMinOuterWidth);
+    const int height = std::max(PixelsToTwips(outer.height()), kMinOuterHeight);
+    const QSize wanted =
+        QSize(TwipsToPixels(width), TwipsToPixels(height)).expandedTo(outer) - kLayoutFrame;
+    if (wanted != size()) {
+        resize(wanted);  // lays out again through the next resize event
+        return;
+    }
+    Text1->setGeometry(0, TwipsToPixels(1200), TwipsToPixels(width - 120),
+                       TwipsToPixels(height - 1900));
+    ProgressBar1->setGeometry(0, TwipsToPixels(height - 670), TwipsToPixels(width - 120),
+                              TwipsToPixels(255));
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void Form1::Text1_Change() { state_.Modified = true; }
+
+void Form1::Command1_Click() { commands_.New(); }
+void Form1::Command2_Click() { commands_.Open(); }
+void Form1::Command3_Click() { commands_.Save(); }
+
+void Form1::Command4_Click() {
+    QPointer<Form1> self(this);
+    ConversionRun run(state_, dialogs_, Text1, ProgressBar1, ConvertSliceBudget,
+                      {[self] { return !self || self->ended_; }, BetweenConvertSlices});
+    run.Execute();
+}
+
+void Form1::Command5_Click() {
+    if (state_.Converting) return;
+    if (!about_) CreateAbout();
+    state_.AboutOpen = true;
+    about_->show();
+    if (about_->cmdOK) about_->cmdOK->setFocus();
+}
+
+void Form1::Command6_Click() {
+    if (commands_.Exit()) EndProgram();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (ended_ || commands_.Exit()) {
+        EndProgram();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void Form1::EndProgram() {
+    if (ended_) return;
+    ended_ = true;
+    if (about_) {
+        about_->hide();
+        about_->deleteLater();
+    }
+    hide();
+    emit ProgramEnded();
+    QCoreApplication::exit(0);
+}
+
+QString Form1::DocumentText() const { return Text1->toPlainText(); }
+
+void Form1::SetDocumentText(const QString& text) { Text1->setPlainText(text); }
+
+}  // namespace sorivant

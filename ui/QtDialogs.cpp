@@ -1,0 +1,114 @@
+#include "ui/QtDialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace sorivant {
+namespace {
+
+QMessageBox::Icon ToQtIcon(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::Critical:
+            return QMessageBox::Critical;
+        case MsgIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& classicFilter,
+                                            QFileDialog::AcceptMode mode) {
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                        : QFileDialog::AnyFile);
+    dialog->setNameFilters(ToQtNameFilters(classicFilter).split(QStringLiteral(";;")));
+    return dialog;
+}
+
+QString ChosenPath(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+}  // namespace
+
+QString ToQtNameFilters(const QString& classicFilter) {
+    const QStringList parts = classicFilter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters.append(QStringLiteral("%1 (%2)").arg(
+            parts[i], QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '))));
+    return filters.join(QStringLiteral(";;"));
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& prompt,
+                                            MsgButtons buttons, MsgIcon icon,
+                                            const QString& caption) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setIcon(ToQtIcon(icon));
+    box->setWindowTitle(caption);
+    box->setText(prompt);
+    switch (buttons) {
+        case MsgButtons::Ok:
+            box->setStandardButtons(QMessageBox::Ok);
+            box->setDefaultButton(QMessageBox::Ok);
+            break;
+        case MsgButtons::YesNoCancel:
+            box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box->setDefaultButton(QMessageBox::Yes);
+            box->setEscapeButton(QMessageBox::Cancel);
+            break;
+        case MsgButtons::YesNo:
+            box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box->setDefaultButton(QMessageBox::Yes);
+            box->setEscapeButton(QMessageBox::No);
+            break;
+    }
+    return box;
+}
+
+std::unique_ptr<QFileDialog> MakeOpenDialog(QWidget* parent, const QString& classicFilter) {
+    return MakeFileDialog(parent, classicFilter, QFileDialog::AcceptOpen);
+}
+
+std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& classicFilter) {
+    return MakeFileDialog(parent, classicFilter, QFileDialog::AcceptSave);
+}
+
+MsgResult QtDialogs::MsgBox(QWidget* parent, const QString& prompt, MsgButtons buttons,
+                            MsgIcon icon, const QString& caption) {
+    const auto box = MakeMessageBox(parent, prompt, buttons, icon, caption);
+    box->exec();
+    switch (box->standardButton(box->clickedButton())) {
+        case QMessageBox::Yes:
+            return MsgResult::Yes;
+        case QMessageBox::No:
+            return MsgResult::No;
+        case QMessageBox::Ok:
+            return MsgResult::Ok;
+        default:
+            // Closing the box with its frame is the same as its way out.
+            return buttons == MsgButtons::Ok      ? MsgResult::Ok
+                   : buttons == MsgButtons::YesNo ? MsgResult::No
+                                                  : MsgResult::Cancel;
+    }
+}
+
+QString QtDialogs::ShowOpen(QWidget* parent, const QString& filter) {
+    const auto dialog = MakeOpenDialog(parent, filter);
+    return ChosenPath(*dialog);
+}
+
+QString QtDialogs::ShowSave(QWidget* parent, const QString& filter) {
+    const auto dialog = MakeSaveDialog(parent, filter);
+    return ChosenPath(*dialog);
+}
+
+}  // namespace sorivant

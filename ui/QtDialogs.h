@@ -1,0 +1,33 @@
+// The modal pieces as the toolkit's own message boxes and file dialogs.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "ui/Dialogs.h"
+
+class QFileDialog;
+class QMessageBox;
+
+namespace sorivant {
+
+// "Text|*.txt|すべてのファイル|*.*|" -> "Text (*.txt);;すべてのファイル (*.*)"
+QString ToQtNameFilters(const QString& classicFilter);
+
+// Built but not shown, so tests can look at them without a modal loop.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& prompt,
+                                            MsgButtons buttons, MsgIcon icon,
+                                            const QString& caption);
+std::unique_ptr<QFileDialog> MakeOpenDialog(QWidget* parent, const QString& classicFilter);
+// Confirms before replacing an existing file.
+std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& classicFilter);
+
+class QtDialogs : public Dialogs {
+  public:
+    MsgResult MsgBox(QWidget* parent, const QString& prompt, MsgButtons buttons, MsgIcon icon,
+                     const QString& caption = kAppTitle) override;
+    QString ShowOpen(QWidget* parent, const QString& filter) override;
+    QString ShowSave(QWidget* parent, const QString& filter) override;
+};
+
+}  // namespace sorivant
