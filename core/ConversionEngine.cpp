@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/Cp932.h"
 
 namespace sorivant {
 namespace {
@@ -22,11 +21,15 @@ void ConversionEngine::ConvertUnits(std::size_t maxUnits) {
     const std::size_t n = SrcText_.size();
     const std::size_t stop = std::min(n, pos_ + maxUnits);
     const std::vector<DicRow>& DicTable = dic_->DicTable();
+    const PrefixIndex& index = dic_->Index();
     while (pos_ < stop) {
         const char16_t c = s[pos_];
-        if (IsDoubleByteChar(c)) {
-            if (auto row = dic_->FindFirstMatch({s + pos_, n - pos_})) {
-                const DicRow& matched = DicTable[*row];
+        // The index holds only rows that start with a double-byte character,
+        // so this also makes the double-byte test.
+        if (index.MayStartAt(c)) {
+            const std::uint32_t row = index.Find({s + pos_, n - pos_});
+            if (row != PrefixIndex::kNoRow) {
+                const DicRow& matched = DicTable[row];
                 // An empty replacement ends the search yet copies the character.
                 if (!matched.DialectText.empty()) {
                     DstText_ += matched.DialectText;

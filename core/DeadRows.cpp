@@ -7,8 +7,14 @@ namespace sorivant {
 std::vector<DeadRow> FindDeadRows(const Dictionary& dic) {
     std::vector<DeadRow> dead;
     const auto& rows = dic.DicTable();
+    std::size_t firstComma = 0;  // 1-based line of the first "," row
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::u16string& src = rows[i].SourceText;
+        if (src.empty()) {
+            if (firstComma != 0) dead.push_back({i + 1, DeadRow::Why::AfterSingleComma, firstComma});
+            else firstComma = i + 1;
+            continue;
+        }
         // The first match for the row's own source is the earliest row that
         // is a prefix of it; if that is not the row itself, it always wins.
         const auto first = dic.FindFirstMatch(src);
@@ -17,7 +23,7 @@ std::vector<DeadRow> FindDeadRows(const Dictionary& dic) {
             dead.push_back({i + 1, afterComma ? DeadRow::Why::AfterSingleComma
                                               : DeadRow::Why::ShadowedByEarlier,
                             *first + 1});
-        } else if (!src.empty() && !IsDoubleByteChar(src[0])) {
+        } else if (!IsDoubleByteChar(src[0])) {
             dead.push_back({i + 1, DeadRow::Why::SingleByteStart, 0});
         }
     }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/PrefixIndex.h"
+
 namespace sorivant {
 
 struct DicRow {
@@ -47,17 +49,19 @@ public:
     std::size_t DicCount() const { return rows_.size(); }
 
     // Index (0-based) of the first row in file order whose SourceText is a
-    // prefix of rest; nullopt when none is.
+    // prefix of rest, searched only when rest starts with a double-byte
+    // character; nullopt when none is.
     std::optional<std::size_t> FindFirstMatch(std::u16string_view rest) const;
+
+    const PrefixIndex& Index() const { return *index_; }
 
     // 1-based lines that held bytes which are not code page 932 text.
     const std::vector<std::size_t>& UndecodableLines() const { return undecodableLines_; }
 
 private:
-    struct Index;
     std::vector<DicRow> rows_;
     std::vector<std::size_t> undecodableLines_;
-    std::unique_ptr<Index> index_;
+    std::unique_ptr<PrefixIndex> index_;
 };
 
 using DictionaryPtr = std::shared_ptr<const Dictionary>;

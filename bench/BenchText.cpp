@@ -1,0 +1,84 @@
+#include "bench/BenchText.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "core/Cp932.h"
+#include "core/Utf8.h"
+
+namespace sorivant::bench {
+namespace {
+
+std::u16string U(const char* utf8) { return *DecodeUtf8(utf8); }
+
+const char* const kSentences[] = {
+    "今日はとても寒いから、早く帰ろう。",
+    "私は駅の前で友達を待っている。",
+    "これは何ですか。わからないので教えてください。",
+    "明日は雨が降るだろうと思います。",
+    "宿題をしなければならないけど、疲れてしまった。",
+    "この店のお好み焼きは本当においしいです。",
+    "子供たちが公園で遊んでいる。",
+    "そんなことを言ったらだめだよ。",
+    "会議は午後3時からです。資料を準備しておいてください。",
+    "ｶﾀｶﾅのﾒﾆｭｰとASCII text 123 が混ざった行。",
+};
+
+}  // namespace
+
+std::string MakeText(std::size_t bytes) {
+    std::mt19937 rng(932);
+    std::vector<std::u16string> sentences;
+    for (const char* s : kSentences) sentences.push_back(U(s));
+    const std::u16string kana = U("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん");
+    const std::u16string kanji = U("日本語広島市町村川山海空雨雪風花人子供学校会社電車駅店食事時間今明昨年月");
+    const std::u16string ascii = u"abcdefghijklmnopqrstuvwxyz0123456789 .,";
+    const std::u16string halfKana = U("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄ");
+    std::u16string text;
+    auto pickFrom = [&](const std::u16string& pool, int n) {
+        for (int i = 0; i < n; ++i) text.push_back(pool[rng() % pool.size()]);
+    };
+    std::string out;
+    while (out.size() < bytes) {
+        text.clear();
+        switch (rng() % 6) {
+            case 0: pickFrom(kana, 12); break;
+            case 1: pickFrom(kanji, 8); break;
+            case 2: pickFrom(ascii, 20); break;
+            case 3: pickFrom(halfKana, 6); break;
+            default: text += sentences[rng() % sentences.size()];
+        }
+        if (rng() % 3 == 0) text += u"\r\n";
+        out += EncodeCp932(text);
+    }
+    out.resize(bytes);
+    // Never cut a double-byte character in half.
+    if (!out.empty() && DecodeCp932(out).back() == kReplacementChar) out.back() = '.';
+    return out;
+}
+
+std::vector<DicRow> ShippedRows(std::size_t maxRows) {
+    const auto path = std::filesystem::path(SORIVANT_SOURCE_DIR) / "data" / std::filesystem::path(u"広島弁.dic");
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto rows = ParseDictionary(bytes, path.string())->DicTable();
+    if (rows.size() > maxRows) rows.resize(maxRows);
+    return rows;
+}
+
+std::vector<DicRow> SyntheticRows(std::size_t rows) {
+    std::mt19937 rng(10000);
+    const std::u16string pool = U("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん日本語広島市町村川山海空雨雪風花人子供学校会社電車駅店食事時間今明昨年月");
+    std::vector<DicRow> out;
+    while (out.size() < rows) {
+        DicRow row;
+        for (std::size_t n = 2 + rng() % 5; n > 0; --n) row.SourceText.push_back(pool[rng() % pool.size()]);
+        for (std::size_t n = 1 + rng() % 6; n > 0; --n) row.DialectText.push_back(pool[rng() % pool.size()]);
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+}  // namespace sorivant::bench

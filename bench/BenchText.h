@@ -1,0 +1,22 @@
+// Deterministic inputs for the benchmarks.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/Dictionary.h"
+
+namespace sorivant::bench {
+
+// Code page 932 bytes of varied Japanese text: sentences that the dialect
+// rows meet, random kanji and kana, ASCII, half-width katakana, line breaks.
+std::string MakeText(std::size_t bytes);
+
+// The first maxRows rows of the shipped Hiroshima dictionary.
+std::vector<DicRow> ShippedRows(std::size_t maxRows);
+
+// rows rows of synthetic phrases in the shape of real ones.
+std::vector<DicRow> SyntheticRows(std::size_t rows);
+
+}  // namespace sorivant::bench
