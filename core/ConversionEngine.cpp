@@ -56,8 +56,8 @@ void ConversionEngine::RunToEnd() { ConvertUnits(SrcText_.size()); }
 
 std::u16string ConversionEngine::TakeResult() { return std::move(DstText_); }
 
-std::u16string ConvertText(const DictionaryPtr& dic, std::u16string_view text) {
-    ConversionEngine engine(dic, std::u16string(text));
+std::u16string ConvertText(const DictionaryPtr& dic, std::u16string text) {
+    ConversionEngine engine(dic, std::move(text));
     engine.RunToEnd();
     return engine.TakeResult();
 }

@@ -38,7 +38,7 @@ private:
     std::u16string DstText_;
 };
 
-// Whole text in one go (command line, tests).
-std::u16string ConvertText(const DictionaryPtr& dic, std::u16string_view text);
+// Whole text in one go (command line, tests); pass an rvalue to avoid a copy.
+std::u16string ConvertText(const DictionaryPtr& dic, std::u16string text);
 
 }  // namespace sorivant

@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
             return kInputOutput;
         }
     }
-    const std::u16string out = ConvertText(dic, text);
+    std::string().swap(bytes);
+    const std::u16string out = ConvertText(dic, std::move(text));
     const std::string outBytes = opt.utf8 ? EncodeUtf8(out) : EncodeCp932(out);
     std::cout.write(outBytes.data(), static_cast<std::streamsize>(outBytes.size()));
     std::cout.flush();
