@@ -36,13 +36,19 @@ Form1::Form1(Module1& state, Dialogs& dialogs, QWidget* parent)
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
 
-    Command1 = MakeCommandButton(QStringLiteral("新規"), QStringLiteral(":/icons/new.svg"), 120);
-    Command2 = MakeCommandButton(QStringLiteral("開く"), QStringLiteral(":/icons/open.svg"), 1080);
-    Command3 = MakeCommandButton(QStringLiteral("保存"), QStringLiteral(":/icons/save.svg"), 2040);
-    Command4 =
-        MakeCommandButton(QStringLiteral("変換"), QStringLiteral(":/icons/convert.svg"), 3000);
-    Command5 = MakeCommandButton(QStringLiteral("情報"), QStringLiteral(":/icons/info.svg"), 3960);
-    Command6 = MakeCommandButton(QStringLiteral("終了"), QStringLiteral(":/icons/exit.svg"), 4920);
+    const QCursor pointer = MakeButtonPointer(devicePixelRatioF());
+    Command1 =
+        MakeCommandButton(pointer, QStringLiteral("新規"), QStringLiteral(":/icons/new.svg"), 120);
+    Command2 = MakeCommandButton(pointer, QStringLiteral("開く"),
+                                 QStringLiteral(":/icons/open.svg"), 1080);
+    Command3 = MakeCommandButton(pointer, QStringLiteral("保存"),
+                                 QStringLiteral(":/icons/save.svg"), 2040);
+    Command4 = MakeCommandButton(pointer, QStringLiteral("変換"),
+                                 QStringLiteral(":/icons/convert.svg"), 3000);
+    Command5 = MakeCommandButton(pointer, QStringLiteral("情報"),
+                                 QStringLiteral(":/icons/info.svg"), 3960);
+    Command6 = MakeCommandButton(pointer, QStringLiteral("終了"),
+                                 QStringLiteral(":/icons/exit.svg"), 4920);
     connect(Command1, &QToolButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QToolButton::clicked, this, &Form1::Command2_Click);
     connect(Command3, &QToolButton::clicked, this, &Form1::Command3_Click);
@@ -90,7 +96,8 @@ Form1::Form1(Module1& state, Dialogs& dialogs, QWidget* parent)
 
 Form1::~Form1() = default;
 
-QToolButton* Form1::MakeCommandButton(const QString& caption, const QString& icon, int left) {
+QToolButton* Form1::MakeCommandButton(const QCursor& pointer, const QString& caption,
+                                      const QString& icon, int left) {
     auto* button = new QToolButton(this);
     button->setText(caption);
     button->setIcon(QIcon(icon));
@@ -98,7 +105,7 @@ QToolButton* Form1::MakeCommandButton(const QString& caption, const QString& ico
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setGeometry(TwipsRect(left, 120, 975, 975));
-    button->setCursor(MakeButtonPointer(devicePixelRatioF()));
+    button->setCursor(pointer);
     return button;
 }
 

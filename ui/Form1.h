@@ -10,6 +10,7 @@
 #include "document/DocumentView.h"
 #include "ui/frmAbout.h"
 
+class QCursor;
 class QPlainTextEdit;
 class QProgressBar;
 class QToolButton;
@@ -67,7 +68,8 @@ class Form1 : public QWidget, private DocumentView {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    QToolButton* MakeCommandButton(const QString& caption, const QString& icon, int left);
+    QToolButton* MakeCommandButton(const QCursor& pointer, const QString& caption,
+                                   const QString& icon, int left);
     void CreateAbout();
     void EndProgram();
 
