@@ -23,16 +23,12 @@
 #include "core/Module1.h"
 #include "ui/Dialogs.h"
 #include "ui/TextConvert.h"
+#include "ui/Twips.h"
 
 namespace sorivant {
 namespace {
 
-// Layout is kept in twips, as designed, and turned into pixels at 96 dpi.
-constexpr int Px(int twips) { return (twips + 7) / 15; }
-QRect Twips(int left, int top, int width, int height) {
-    return QRect(Px(left), Px(top), Px(width), Px(height));
-}
-
+// The etched rule across the dialog, in twips as laid out.
 constexpr int kRuleY = 2520;
 constexpr int kWhiteRuleLeft = 105;
 
@@ -105,15 +101,17 @@ frmAbout::frmAbout(Module1& state, Dialogs& dialogs, QWidget* parent)
     setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     const QString icon = QStringLiteral(":/icons/about.svg");
     if (QFile::exists(icon)) setWindowIcon(QIcon(icon));
-    setFixedSize(Px(5190), Px(3510));
-    move(Px(1650), Px(2070));  // also stops QDialog from centring it on show
+    // Taken as the inside: the picture reaches down to 3450, so a frame taken
+    // off the outer size would cut it in half.
+    setFixedSize(TwipsToPixels(5190), TwipsToPixels(3510));
+    move(TwipsToPixels(1650), TwipsToPixels(2070));  // also stops QDialog from centring it on show
     CreateControls();
 }
 
 void frmAbout::CreateControls() {
     // Created in tab order: cmdOK, lblTitle, lblVersion, Check1, File1.
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setGeometry(Twips(3600, 3000, 1310, 345));
+    cmdOK->setGeometry(TwipsRect(3600, 3000, 1310, 345));
     cmdOK->setDefault(true);
 
     lblTitle = ColouredLabel(this, QStringLiteral("ソリバント  Sorivant"), QColor(0, 0, 255));
@@ -121,23 +119,23 @@ void frmAbout::CreateControls() {
     titleFont.setBold(true);
     lblTitle->setFont(titleFont);
     lblTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblTitle->setGeometry(Twips(690, 240, 3885, 480));
+    lblTitle->setGeometry(TwipsRect(690, 240, 3885, 480));
 
     lblVersion = ColouredLabel(this, QStringLiteral("Ver. 1.00 Beta 0915"), QColor(255, 0, 0));
     lblVersion->setFont(SerifFont(11.25));
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblVersion->setGeometry(Twips(690, 780, 3885, 225));
+    lblVersion->setGeometry(TwipsRect(690, 780, 3885, 225));
 
     Check1 = new QCheckBox(QStringLiteral("他言語辞書使用"), this);
-    Check1->setGeometry(Twips(720, 1200, 1695, 375));
+    Check1->setGeometry(TwipsRect(720, 1200, 1695, 375));
 
     File1 = new QListWidget(this);
-    File1->setGeometry(Twips(2520, 1200, 2055, 1170));
+    File1->setGeometry(TwipsRect(2520, 1200, 2055, 1170));
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
     File1->setEnabled(false);
 
     Image1 = new QLabel(this);
-    Image1->setGeometry(Twips(240, 2760, 2295, 690));
+    Image1->setGeometry(TwipsRect(240, 2760, 2295, 690));
     Image1->setScaledContents(true);
     Image1->setPixmap(AboutPicture());
 
@@ -217,9 +215,9 @@ void frmAbout::closeEvent(QCloseEvent* event) {
 void frmAbout::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter painter(this);
-    const int y = Px(kRuleY);
+    const int y = TwipsToPixels(kRuleY);
     // Grey over white, one pixel lower: an etched groove.
-    painter.fillRect(QRect(Px(kWhiteRuleLeft), y, width(), 2), Qt::white);
+    painter.fillRect(QRect(TwipsToPixels(kWhiteRuleLeft), y, width(), 2), Qt::white);
     painter.fillRect(QRect(0, y, width(), 1), QColor(0x80, 0x80, 0x80));
 }
 
