@@ -1,6 +1,7 @@
 #include "ui/HoverFocus.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 namespace sorivant {
@@ -16,7 +17,12 @@ void HoverFocus::Watch(QWidget* source, QWidget* target) {
 
 bool HoverFocus::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove && !suspended_()) {
-        if (QWidget* target = targets_.value(watched); target && !target->hasFocus())
+        // A move that a child left unhandled comes up to its parent too; only
+        // the control actually under the pointer counts.
+        const auto* source = static_cast<QWidget*>(watched);
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        QWidget* target = targets_.value(watched);
+        if (target && !source->childAt(at) && !target->hasFocus())
             target->setFocus(Qt::MouseFocusReason);
     }
     return QObject::eventFilter(watched, event);

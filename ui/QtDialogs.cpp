@@ -59,6 +59,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& prom
         case MsgButtons::Ok:
             box->setStandardButtons(QMessageBox::Ok);
             box->setDefaultButton(QMessageBox::Ok);
+            box->setEscapeButton(QMessageBox::Ok);
             break;
         case MsgButtons::YesNoCancel:
             box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

@@ -1,0 +1,97 @@
+// The real message boxes and file dialogs, built but never shown.
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "ui/QtDialogs.h"
+
+using namespace sorivant;
+
+Q_DECLARE_METATYPE(sorivant::MsgButtons)
+Q_DECLARE_METATYPE(sorivant::MsgIcon)
+
+class TestQtDialogs : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void classicFilterBecomesQtNameFilters_data();
+    void classicFilterBecomesQtNameFilters();
+    void messageBoxButtonsIconAndTitle_data();
+    void messageBoxButtonsIconAndTitle();
+    void saveDialogConfirmsBeforeReplacing();
+    void openDialogTakesAnExistingFile();
+};
+
+void TestQtDialogs::classicFilterBecomesQtNameFilters_data() {
+    QTest::addColumn<QString>("classic");
+    QTest::addColumn<QString>("qt");
+    QTest::newRow("the program's filter") << QStringLiteral("Text|*.txt|すべてのファイル|*.*|")
+                                          << QStringLiteral("Text (*.txt);;すべてのファイル (*.*)");
+    QTest::newRow("no final bar") << QStringLiteral("Text|*.txt") << QStringLiteral("Text (*.txt)");
+    QTest::newRow("several patterns")
+        << QStringLiteral("Dic|*.dic;*.txt|") << QStringLiteral("Dic (*.dic *.txt)");
+}
+
+void TestQtDialogs::classicFilterBecomesQtNameFilters() {
+    QFETCH(QString, classic);
+    QFETCH(QString, qt);
+    QCOMPARE(ToQtNameFilters(classic), qt);
+}
+
+void TestQtDialogs::messageBoxButtonsIconAndTitle_data() {
+    QTest::addColumn<MsgButtons>("buttons");
+    QTest::addColumn<MsgIcon>("icon");
+    QTest::addColumn<int>("standard");
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<int>("escapeButton");
+    QTest::addColumn<int>("qtIcon");
+    QTest::newRow("save question")
+        << MsgButtons::YesNoCancel << MsgIcon::Exclamation
+        << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) << int(QMessageBox::Yes)
+        << int(QMessageBox::Cancel) << int(QMessageBox::Warning);
+    QTest::newRow("error") << MsgButtons::Ok << MsgIcon::Critical << int(QMessageBox::Ok)
+                           << int(QMessageBox::Ok) << int(QMessageBox::Ok)
+                           << int(QMessageBox::Critical);
+    QTest::newRow("save anyway") << MsgButtons::YesNo << MsgIcon::Exclamation
+                                 << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::Yes)
+                                 << int(QMessageBox::No) << int(QMessageBox::Warning);
+}
+
+void TestQtDialogs::messageBoxButtonsIconAndTitle() {
+    QFETCH(MsgButtons, buttons);
+    QFETCH(MsgIcon, icon);
+    QFETCH(int, standard);
+    QFETCH(int, defaultButton);
+    QFETCH(int, escapeButton);
+    QFETCH(int, qtIcon);
+    const auto box = MakeMessageBox(nullptr, QStringLiteral("変更を保存するんかいの？"), buttons,
+                                    icon, kAppTitle);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Sorivant"));
+    QCOMPARE(box->text(), QStringLiteral("変更を保存するんかいの？"));
+    QCOMPARE(int(box->standardButtons()), standard);
+    QCOMPARE(int(box->standardButton(box->defaultButton())), defaultButton);
+    QCOMPARE(int(box->standardButton(box->escapeButton())), escapeButton);
+    QCOMPARE(int(box->icon()), qtIcon);
+}
+
+// Mended: the save dialog asks before an existing file is replaced.
+void TestQtDialogs::saveDialogConfirmsBeforeReplacing() {
+    const auto dialog = MakeSaveDialog(nullptr, QStringLiteral("Text|*.txt|すべてのファイル|*.*|"));
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(dialog->nameFilters(), (QStringList{QStringLiteral("Text (*.txt)"),
+                                                 QStringLiteral("すべてのファイル (*.*)")}));
+    QVERIFY(dialog->defaultSuffix().isEmpty());  // a name is used as typed
+}
+
+void TestQtDialogs::openDialogTakesAnExistingFile() {
+    const auto dialog = MakeOpenDialog(nullptr, QStringLiteral("Text|*.txt|すべてのファイル|*.*|"));
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+    QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+    QCOMPARE(dialog->nameFilters().size(), 2);
+}
+
+QTEST_MAIN(TestQtDialogs)
+#include "test_qt_dialogs.moc"

@@ -1,0 +1,119 @@
+// Start-up: the shared state it sets, the About dialog it prepares, and a
+// default dictionary that is missing or broken.
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include "Form1Fixture.h"
+#include "ui/RunSorivant.h"
+#include "ui/frmAbout.h"
+
+using namespace sorivant;
+using namespace sorivant::test;
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void formLoadSetsUpTheSharedState();
+    void badDefaultDictionaryIsNamedWithLineAndReason_data();
+    void badDefaultDictionaryIsNamedWithLineAndReason();
+    void programEndsWithFailureStatusWhenStartUpFails();
+    void programRunsUntilExitAndEndsWithStatusZero();
+};
+
+void TestStartup::formLoadSetsUpTheSharedState() {
+    QTemporaryDir folder;
+    QVERIFY(WriteBytes(QDir(folder.path()).filePath(QStringLiteral("広島弁.dic")),
+                       Cp932Bytes(QStringLiteral("です,じゃ\r\n"))));
+    Module1 state;
+    state.AppFolder = std::filesystem::path(folder.path().toStdU16String());
+    state.DicFileName = u"other.dic";
+    state.Modified = state.Converting = state.AboutOpen = true;
+    FakeDialogs dialogs;
+    Form1 form(state, dialogs);
+    QVERIFY(form.Form_Load());
+    QVERIFY(!state.Modified && !state.Converting && !state.AboutOpen);
+    QVERIFY(state.DicFileName == u"広島弁.dic");
+    QVERIFY(state.Dic);
+    QCOMPARE(state.Dic->DicCount(), std::size_t{1});
+    QVERIFY(dialogs.asked.isEmpty());
+    QVERIFY(form.About());
+    QVERIFY(!form.About()->isVisible());
+    QCOMPARE(form.About()->parentWidget(), &form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), form.Text1);
+}
+
+// Mended: the user learns which file, which line and why before the end.
+void TestStartup::badDefaultDictionaryIsNamedWithLineAndReason_data() {
+    QTest::addColumn<QByteArray>("bytes");  // null: no file at all
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << QByteArray() << QString() << QStringLiteral("見つかりません");
+    QTest::newRow("line without a comma")
+        << Cp932Bytes(QStringLiteral("です,じゃ\r\nカンマなし\r\n")) << QStringLiteral("2 行目")
+        << QStringLiteral("カンマ");
+    QTest::newRow("blank line") << Cp932Bytes(QStringLiteral("です,じゃ\r\n\r\nが,が\r\n"))
+                                << QStringLiteral("2 行目") << QStringLiteral("空の行");
+}
+
+void TestStartup::badDefaultDictionaryIsNamedWithLineAndReason() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, where);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("広島弁.dic"));
+    if (!bytes.isNull()) QVERIFY(WriteBytes(path, bytes));
+    Module1 state;
+    state.AppFolder = std::filesystem::path(folder.path().toStdU16String());
+    FakeDialogs dialogs;
+    Form1 form(state, dialogs);
+    QVERIFY(!form.Form_Load());
+    QCOMPARE(dialogs.asked.size(), 1);
+    const AskedBox& box = dialogs.asked.first();
+    QVERIFY2(box.prompt.contains(path), qPrintable(box.prompt));
+    QVERIFY2(box.prompt.contains(where), qPrintable(box.prompt));
+    QVERIFY2(box.prompt.contains(reason), qPrintable(box.prompt));
+    QCOMPARE(box.icon, MsgIcon::Critical);
+    QCOMPARE(box.buttons, MsgButtons::Ok);
+    QVERIFY(!state.Dic);
+}
+
+void TestStartup::programEndsWithFailureStatusWhenStartUpFails() {
+    QTemporaryDir empty;
+    Module1 state;
+    state.AppFolder = std::filesystem::path(empty.path().toStdU16String());
+    FakeDialogs dialogs;
+    QVERIFY(RunSorivant(state, dialogs) != 0);
+    QCOMPARE(dialogs.asked.size(), 1);
+    for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!w->isVisible());
+}
+
+// The whole program: shown, then Exit from the event loop ends it with 0.
+void TestStartup::programRunsUntilExitAndEndsWithStatusZero() {
+    QTemporaryDir folder;
+    QVERIFY(WriteBytes(QDir(folder.path()).filePath(QStringLiteral("広島弁.dic")),
+                       Cp932Bytes(QStringLiteral("です,じゃ\r\n"))));
+    Module1 state;
+    state.AppFolder = std::filesystem::path(folder.path().toStdU16String());
+    FakeDialogs dialogs;
+    bool sawWindow = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* form = qobject_cast<Form1*>(w);
+            if (!form || !form->isVisible()) continue;
+            sawWindow = true;
+            form->Command5->click();  // an open About dialog must not keep it alive
+            form->Command6->click();
+        }
+    });
+    QCOMPARE(RunSorivant(state, dialogs), 0);
+    QVERIFY(sawWindow);
+    QVERIFY(dialogs.asked.isEmpty());
+}
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
