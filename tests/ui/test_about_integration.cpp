@@ -211,12 +211,14 @@ void TestAboutIntegration::hoverFocusStaysOffWhileTheDialogIsOpen() {
     }
     // The same move with the flag down does move it: the flag is what holds it.
     state_.AboutOpen = false;
-    PointerOver(form_->Text1->viewport());
-    QCOMPARE(form_->focusWidget(), form_->Text1);
+    PointerOver(form_->Command3);
+    QCOMPARE(form_->focusWidget(), form_->Command3);
     form_->Command1->setFocus();
     state_.AboutOpen = true;
 
     about->cmdOK->click();
+    PointerOver(form_->Command6);
+    QCOMPARE(form_->focusWidget(), form_->Command6);
     PointerOver(form_->Text1->viewport());
     QCOMPARE(form_->focusWidget(), form_->Text1);
 }
