@@ -4,8 +4,10 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <climits>
 
 #include "core/ConversionEngine.h"
@@ -54,11 +56,12 @@ ConversionRun::ConversionRun(Module1& state, Dialogs& dialogs, QPlainTextEdit* T
 
 void ConversionRun::Execute() {
     if (state_.Converting) return;
-    const QString original = Text1_->toPlainText();
-    if (original.isEmpty()) return;
+    if (Text1_->document()->isEmpty()) return;
     const bool wasModified = state_.Modified;
     state_.Converting = true;
+    std::u16string original;
     try {
+        original = ReadText();
         Convert(original);
     } catch (const Abandoned&) {
         state_.Converting = false;
@@ -70,9 +73,34 @@ void ConversionRun::Execute() {
     state_.Converting = false;
 }
 
-void ConversionRun::Convert(const QString& original) {
-    ProgressBar1_->setRange(0, ClampToInt(static_cast<std::size_t>(original.size())));
-    ConversionEngine engine(state_.Dic, ToU16(original));
+std::u16string ConversionRun::ReadText() {
+    // Copying out megabytes at once would freeze the window; read it block by
+    // block instead, with the box closed to typing meanwhile.
+    const ReadOnlyWhile closed(Text1_);
+    std::u16string text;
+    QElapsedTimer sinceLastPump;
+    sinceLastPump.start();
+    for (QTextBlock block = Text1_->document()->begin(); block.isValid();) {
+        if (!text.empty()) text.push_back(u'\n');
+        const QString line = block.text();
+        const std::size_t at = text.size();
+        text.append(reinterpret_cast<const char16_t*>(line.utf16()),
+                    static_cast<std::size_t>(line.size()));
+        // As the box's own plain text has them.
+        std::replace(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), u'\u2028', u'\n');
+        std::replace(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), u'\u00A0', u' ');
+        block = block.next();
+        if (block.isValid() && sinceLastPump.elapsed() >= sliceBudget_.count()) {
+            if (PumpEvents() == Pump::Abandon) throw Abandoned{};
+            sinceLastPump.restart();
+        }
+    }
+    return text;
+}
+
+void ConversionRun::Convert(const std::u16string& original) {
+    ProgressBar1_->setRange(0, ClampToInt(original.size()));
+    ConversionEngine engine(state_.Dic, original);
     Text1_->setPlainText(kWaitingMessage);
     for (;;) {
         const bool done = engine.Run(sliceBudget_);
@@ -112,10 +140,10 @@ void ConversionRun::PutResult(const std::u16string& DstText) {
     doc->setUndoRedoEnabled(true);
 }
 
-void ConversionRun::PutOriginalBack(const QString& original, bool wasModified) {
+void ConversionRun::PutOriginalBack(const std::u16string& original, bool wasModified) {
     if (Text1_) {
         Text1_->document()->setUndoRedoEnabled(true);
-        Text1_->setPlainText(original);
+        Text1_->setPlainText(ToQString(original));
     }
     // The text is again what it was before, so its saved state is too.
     state_.Modified = wasModified;

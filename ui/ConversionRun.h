@@ -6,6 +6,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <string>
 
 class QPlainTextEdit;
 class QProgressBar;
@@ -36,9 +37,10 @@ class ConversionRun {
   private:
     enum class Pump { GoOn, Abandon };
 
-    void Convert(const QString& original);
+    std::u16string ReadText();
+    void Convert(const std::u16string& original);
     void PutResult(const std::u16string& DstText);
-    void PutOriginalBack(const QString& original, bool wasModified);
+    void PutOriginalBack(const std::u16string& original, bool wasModified);
     // Runs pending events; Abandon when the window went away or the program is ending.
     Pump PumpEvents();
 
