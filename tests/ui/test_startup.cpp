@@ -21,6 +21,7 @@ class TestStartup : public QObject {
     void badDefaultDictionaryIsNamedWithLineAndReason();
     void programEndsWithFailureStatusWhenStartUpFails();
     void programRunsUntilExitAndEndsWithStatusZero();
+    void exitFromInsideAConversionEndsTheProgram();
 };
 
 void TestStartup::formLoadSetsUpTheSharedState() {
@@ -113,6 +114,35 @@ void TestStartup::programRunsUntilExitAndEndsWithStatusZero() {
     QCOMPARE(RunSorivant(state, dialogs), 0);
     QVERIFY(sawWindow);
     QVERIFY(dialogs.asked.isEmpty());
+}
+
+// The conversion pumps events itself; Exit from there must still end the
+// program's own event loop, and the conversion must stop at once.
+void TestStartup::exitFromInsideAConversionEndsTheProgram() {
+    QTemporaryDir folder;
+    QVERIFY(WriteBytes(QDir(folder.path()).filePath(QStringLiteral("広島弁.dic")),
+                       Cp932Bytes(QStringLiteral("です,じゃ\r\n"))));
+    Module1 state;
+    state.AppFolder = std::filesystem::path(folder.path().toStdU16String());
+    FakeDialogs dialogs;
+    dialogs.answers = {MsgResult::No};
+    int slices = 0;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* form = qobject_cast<Form1*>(w);
+            if (!form || !form->isVisible()) continue;
+            form->ConvertSliceBudget = std::chrono::milliseconds(0);
+            form->BetweenConvertSlices = [&slices, form] {
+                if (slices++ == 0) form->Command6->click();
+            };
+            form->Text1->setPlainText(QStringLiteral("ですです\n").repeated(50000));
+            form->Command4->click();
+        }
+    });
+    QCOMPARE(RunSorivant(state, dialogs), 0);
+    QCOMPARE(slices, 1);
+    QCOMPARE(dialogs.asked.size(), 1);
+    QVERIFY(!state.Converting);
 }
 
 QTEST_MAIN(TestStartup)
