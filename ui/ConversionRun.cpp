@@ -101,6 +101,7 @@ std::u16string ConversionRun::ReadText() {
 void ConversionRun::Convert(const std::u16string& original) {
     ProgressBar1_->setRange(0, ClampToInt(original.size()));
     ConversionEngine engine(state_.Dic, original);
+    boxReplaced_ = true;
     Text1_->setPlainText(kWaitingMessage);
     for (;;) {
         const bool done = engine.Run(sliceBudget_);
@@ -141,7 +142,8 @@ void ConversionRun::PutResult(const std::u16string& DstText) {
 }
 
 void ConversionRun::PutOriginalBack(const std::u16string& original, bool wasModified) {
-    if (Text1_) {
+    // A failure while the text was still being read left the box untouched.
+    if (Text1_ && boxReplaced_) {
         Text1_->document()->setUndoRedoEnabled(true);
         Text1_->setPlainText(ToQString(original));
     }

@@ -50,6 +50,7 @@ class ConversionRun {
     QPointer<QProgressBar> ProgressBar1_;
     std::chrono::milliseconds sliceBudget_;
     ConversionHooks hooks_;
+    bool boxReplaced_ = false;  // the box no longer shows the user's text
 };
 
 }  // namespace sorivant
