@@ -169,6 +169,9 @@ void TestForm1Window::hoverMovesTheFocus() {
     PointerOver(f.form->Text1->viewport());
     QCOMPARE(QApplication::focusWidget(), f.form->Text1);
     f.form->Command2->setFocus();
+    PointerOver(f.form->Text1->verticalScrollBar());  // still over the text box
+    QCOMPARE(QApplication::focusWidget(), f.form->Text1);
+    f.form->Command2->setFocus();
     PointerOver(f.form.get(), QPoint(440, 30));  // bare window surface right of the buttons
     QCOMPARE(QApplication::focusWidget(), f.form->Text1);
     // The progress bar is a control, not the bare surface: no move.
