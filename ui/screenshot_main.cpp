@@ -26,10 +26,12 @@ class UnattendedDialogs : public sorivant::Dialogs {
 };
 
 const QString kSample = QStringLiteral(
-    "今日はとても暑いですね。\n"
-    "そんなことを言ってはいけません。\n"
-    "早く来てください。待っていますから。\n"
-    "本当にありがとうございました。");
+    "今日は雨が降っている。\n"
+    "明日は晴れるから、洗濯をしよう。\n"
+    "外はとても寒いです。\n"
+    "雪が降っているので、早く帰りなさい。\n"
+    "このラーメンは本当においしいです。\n"
+    "私はお茶を飲んでいる。");
 
 bool Save(QWidget& widget, const QString& file) {
     if (widget.grab().save(file)) return true;
