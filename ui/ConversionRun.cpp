@@ -61,8 +61,9 @@ void ConversionRun::Execute() {
     state_.Converting = true;
     std::u16string original;
     try {
-        original = ReadText();
-        Convert(original);
+        std::u16string SrcText;
+        ReadText(original, SrcText);
+        Convert(original, std::move(SrcText));
     } catch (const Abandoned&) {
         state_.Converting = false;
         return;
@@ -73,34 +74,35 @@ void ConversionRun::Execute() {
     state_.Converting = false;
 }
 
-std::u16string ConversionRun::ReadText() {
+void ConversionRun::ReadText(std::u16string& text, std::u16string& copy) {
     // Copying out megabytes at once would freeze the window; read it block by
-    // block instead, with the box closed to typing meanwhile.
+    // block instead, with the box closed to typing meanwhile. The copy for the
+    // engine is made on the way, as a copy at once would freeze it too.
     const ReadOnlyWhile closed(Text1_);
-    std::u16string text;
     QElapsedTimer sinceLastPump;
     sinceLastPump.start();
-    for (QTextBlock block = Text1_->document()->begin(); block.isValid();) {
-        if (!text.empty()) text.push_back(u'\n');
-        const QString line = block.text();
+    const QTextBlock first = Text1_->document()->begin();
+    for (QTextBlock block = first; block.isValid();) {
         const std::size_t at = text.size();
+        if (block != first) text.push_back(u'\n');
+        const QString line = block.text();
         text.append(reinterpret_cast<const char16_t*>(line.utf16()),
                     static_cast<std::size_t>(line.size()));
         // As the box's own plain text has them.
         std::replace(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), u'\u2028', u'\n');
         std::replace(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), u'\u00A0', u' ');
+        copy.append(text, at);
         block = block.next();
         if (block.isValid() && sinceLastPump.elapsed() >= sliceBudget_.count()) {
             if (PumpEvents() == Pump::Abandon) throw Abandoned{};
             sinceLastPump.restart();
         }
     }
-    return text;
 }
 
-void ConversionRun::Convert(const std::u16string& original) {
+void ConversionRun::Convert(const std::u16string& original, std::u16string SrcText) {
     ProgressBar1_->setRange(0, ClampToInt(original.size()));
-    ConversionEngine engine(state_.Dic, original);
+    ConversionEngine engine(state_.Dic, std::move(SrcText));
     boxReplaced_ = true;
     Text1_->setPlainText(kWaitingMessage);
     for (;;) {

@@ -37,8 +37,8 @@ class ConversionRun {
   private:
     enum class Pump { GoOn, Abandon };
 
-    std::u16string ReadText();
-    void Convert(const std::u16string& original);
+    void ReadText(std::u16string& text, std::u16string& copy);
+    void Convert(const std::u16string& original, std::u16string SrcText);
     void PutResult(const std::u16string& DstText);
     void PutOriginalBack(const std::u16string& original, bool wasModified);
     // Runs pending events; Abandon when the window went away or the program is ending.

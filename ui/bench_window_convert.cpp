@@ -56,7 +56,11 @@ int main(int argc, char* argv[]) {
         file.write(dic.data(), static_cast<qint64>(dic.size()));
     }
     sorivant::Module1 state;
-    state.AppFolder = std::filesystem::path(folder.path().toStdU16String());
+    // The shipped dictionary when it lies beside the program, else the small one.
+    const bool shipped = QFile::exists(
+        QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("広島弁.dic")));
+    state.AppFolder = std::filesystem::path(
+        (shipped ? QApplication::applicationDirPath() : folder.path()).toStdU16String());
     NoDialogs dialogs;
     sorivant::Form1 form(state, dialogs);
     if (!form.Form_Load()) return 1;
@@ -91,7 +95,9 @@ int main(int argc, char* argv[]) {
                        .arg(gaps[i].first / 1e6, 0, 'f', 1)
                        .arg(gaps[i].second / 1000000);
     const bool same = form.Text1->toPlainText().size() > text.size() / 2;
-    QTextStream(stdout) << "characters: " << text.size() << "\n"
+    QTextStream(stdout) << "dictionary: " << (shipped ? "shipped" : "small") << ", "
+                        << state.Dic->DicCount() << " rows\n"
+                        << "characters: " << text.size() << "\n"
                         << "setPlainText before the run: " << setMs << " ms\n"
                         << "conversion total: " << (end - start) / 1000000 << " ms\n"
                         << "event loop ran: " << ticks.size() - 2 << " times\n"

@@ -38,6 +38,7 @@ class TestConversionWindow : public QObject {
   private slots:
     void convertsTheTextWithTheDictionary();
     void emptyTextDoesNothing();
+    void emptyLinesAndLineEndsSurvive();
     void waitingMessageShowsWhileItRuns();
     void progressNeverPassesMaxAndEndsAtZero();
     void largeResultArrivesWhole();
@@ -74,6 +75,13 @@ void TestConversionWindow::emptyTextDoesNothing() {
     QVERIFY(!f.state.Converting);
     QVERIFY(!f.state.Modified);
     QCOMPARE(f.form->ProgressBar1->maximum(), 100);
+}
+
+void TestConversionWindow::emptyLinesAndLineEndsSurvive() {
+    Form1Fixture f;
+    f.form->Text1->setPlainText(QStringLiteral("\n\nです\n\nください\n"));
+    QTest::mouseClick(f.form->Command4, Qt::LeftButton);
+    QCOMPARE(f.form->Text1->toPlainText(), QStringLiteral("\n\nじゃ\n\nつかぁさい\n"));
 }
 
 void TestConversionWindow::waitingMessageShowsWhileItRuns() {
