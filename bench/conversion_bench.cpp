@@ -19,10 +19,12 @@ const std::string& Text(std::size_t bytes) {
     return it->second;
 }
 
+// 300: the shipped dictionary's first rows; 0: all of it; 10000: synthetic.
 const std::vector<DicRow>& Rows(int which) {
     static const auto shipped300 = ShippedRows(300);
+    static const auto shipped = ShippedRows(Dictionary::kMaxRows);
     static const auto synthetic10000 = SyntheticRows(10000);
-    return which == 300 ? shipped300 : synthetic10000;
+    return which == 300 ? shipped300 : which == 0 ? shipped : synthetic10000;
 }
 
 void SetCounters(benchmark::State& state, std::size_t bytes) {
@@ -71,6 +73,7 @@ BENCHMARK(BM_CopyFloor)->Arg(k256KB)->Arg(k1MB)->Arg(k10MB)->Unit(benchmark::kMi
 BENCHMARK(BM_Engine)
     ->Args({k256KB, 300})->Args({k1MB, 300})->Args({k10MB, 300})
     ->Args({k256KB, 10000})->Args({k1MB, 10000})->Args({k10MB, 10000})
+    ->Args({k1MB, 0})->Args({k10MB, 0})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinearReference)
     ->Args({k256KB, 300})->Args({k256KB, 10000})
