@@ -13,25 +13,26 @@ namespace {
 
 std::u16string U(const char* utf8) { return *DecodeUtf8(utf8); }
 
-const char* const kSentences[] = {
-    "今日はとても寒いから、早く帰ろう。",
-    "私は駅の前で友達を待っている。",
-    "これは何ですか。わからないので教えてください。",
-    "明日は雨が降るだろうと思います。",
-    "宿題をしなければならないけど、疲れてしまった。",
-    "この店のお好み焼きは本当においしいです。",
-    "子供たちが公園で遊んでいる。",
-    "そんなことを言ったらだめだよ。",
-    "会議は午後3時からです。資料を準備しておいてください。",
-    "ｶﾀｶﾅのﾒﾆｭｰとASCII text 123 が混ざった行。",
-};
+// Everyday sentences: the standard-Japanese side of the golden files.
+std::vector<std::u16string> Sentences() {
+    std::vector<std::u16string> out;
+    for (const char* name : {"hiroshima.tsv", "bingo.tsv"}) {
+        std::ifstream in(std::filesystem::path(SORIVANT_SOURCE_DIR) / "tests" / "golden" / name);
+        for (std::string line; std::getline(in, line);) {
+            const auto tab = line.find('\t');
+            if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+            if (auto s = DecodeUtf8(line.substr(0, tab))) out.push_back(*s);
+        }
+    }
+    if (out.empty()) out.push_back(U("今日はとても寒いから、早く帰ろう。"));
+    return out;
+}
 
 }  // namespace
 
 std::string MakeText(std::size_t bytes) {
     std::mt19937 rng(932);
-    std::vector<std::u16string> sentences;
-    for (const char* s : kSentences) sentences.push_back(U(s));
+    const std::vector<std::u16string> sentences = Sentences();
     const std::u16string kana = U("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん");
     const std::u16string kanji = U("日本語広島市町村川山海空雨雪風花人子供学校会社電車駅店食事時間今明昨年月");
     const std::u16string ascii = u"abcdefghijklmnopqrstuvwxyz0123456789 .,";
@@ -43,9 +44,10 @@ std::string MakeText(std::size_t bytes) {
     std::string out;
     while (out.size() < bytes) {
         text.clear();
-        switch (rng() % 6) {
-            case 0: pickFrom(kana, 12); break;
-            case 1: pickFrom(kanji, 8); break;
+        // Mostly real sentences, with some noise of every kind between them.
+        switch (rng() % 12) {
+            case 0: pickFrom(kana, 6); break;
+            case 1: pickFrom(kanji, 4); break;
             case 2: pickFrom(ascii, 20); break;
             case 3: pickFrom(halfKana, 6); break;
             default: text += sentences[rng() % sentences.size()];
@@ -63,8 +65,12 @@ std::vector<DicRow> ShippedRows(std::size_t maxRows) {
     const auto path = std::filesystem::path(SORIVANT_SOURCE_DIR) / "data" / std::filesystem::path(u"広島弁.dic");
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto rows = ParseDictionary(bytes, path.string())->DicTable();
-    if (rows.size() > maxRows) rows.resize(maxRows);
+    const DictionaryPtr dic = ParseDictionary(bytes, path.string());
+    const auto& all = dic->DicTable();
+    if (all.size() <= maxRows) return all;
+    // An even sample keeps the mix of long and short rows, in file order.
+    std::vector<DicRow> rows;
+    for (std::size_t i = 0; i < maxRows; ++i) rows.push_back(all[i * all.size() / maxRows]);
     return rows;
 }
 

@@ -9,11 +9,11 @@
 
 namespace sorivant::bench {
 
-// Code page 932 bytes of varied Japanese text: sentences that the dialect
-// rows meet, random kanji and kana, ASCII, half-width katakana, line breaks.
+// Code page 932 bytes of varied Japanese text: everyday sentences, with runs
+// of random kanji and kana, ASCII, half-width katakana and line breaks.
 std::string MakeText(std::size_t bytes);
 
-// The first maxRows rows of the shipped Hiroshima dictionary.
+// An even sample of maxRows rows of the shipped Hiroshima dictionary.
 std::vector<DicRow> ShippedRows(std::size_t maxRows);
 
 // rows rows of synthetic phrases in the shape of real ones.

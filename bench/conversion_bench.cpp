@@ -19,7 +19,7 @@ const std::string& Text(std::size_t bytes) {
     return it->second;
 }
 
-// 300: the shipped dictionary's first rows; 0: all of it; 10000: synthetic.
+// 300: a sample of the shipped dictionary; 0: all of it; 10000: synthetic.
 const std::vector<DicRow>& Rows(int which) {
     static const auto shipped300 = ShippedRows(300);
     static const auto shipped = ShippedRows(Dictionary::kMaxRows);

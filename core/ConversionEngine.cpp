@@ -22,25 +22,29 @@ void ConversionEngine::ConvertUnits(std::size_t maxUnits) {
     const std::size_t stop = std::min(n, pos_ + maxUnits);
     const std::vector<DicRow>& DicTable = dic_->DicTable();
     const PrefixIndex& index = dic_->Index();
-    while (pos_ < stop) {
-        const char16_t c = s[pos_];
-        // The index holds only rows that start with a double-byte character,
-        // so this also makes the double-byte test.
-        if (index.MayStartAt(c)) {
-            const std::uint32_t row = index.Find({s + pos_, n - pos_});
-            if (row != PrefixIndex::kNoRow) {
-                const DicRow& matched = DicTable[row];
-                // An empty replacement ends the search yet copies the character.
-                if (!matched.DialectText.empty()) {
-                    DstText_ += matched.DialectText;
-                    pos_ += matched.SourceText.size();
-                    continue;
-                }
-            }
+    // Characters that are not replaced are copied a run at a time.
+    std::size_t pos = pos_;
+    std::size_t copyFrom = pos;
+    while (pos < stop) {
+        const char16_t next = pos + 1 < n ? s[pos + 1] : u'\0';
+        if (!index.MayMatchAt(s[pos], next)) {
+            ++pos;
+            continue;
         }
-        DstText_.push_back(c);
-        ++pos_;
+        const std::uint32_t row = index.Find({s + pos, n - pos});
+        // An empty replacement ends the search yet copies the character.
+        if (row == PrefixIndex::kNoRow || DicTable[row].DialectText.empty()) {
+            ++pos;
+            continue;
+        }
+        const DicRow& matched = DicTable[row];
+        DstText_.append(s + copyFrom, pos - copyFrom);
+        DstText_ += matched.DialectText;
+        pos += matched.SourceText.size();
+        copyFrom = pos;
     }
+    DstText_.append(s + copyFrom, pos - copyFrom);
+    pos_ = pos;
 }
 
 bool ConversionEngine::Run(std::chrono::steady_clock::duration budget) {

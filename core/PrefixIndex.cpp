@@ -7,8 +7,16 @@
 
 namespace sorivant {
 
+std::uint32_t PrefixIndex::Place(std::uint32_t parent, char16_t unit) {
+    std::size_t i = Hash(parent, unit);
+    while (slots_[i].parent != kEmpty) i = (i + 1) & mask_;
+    slots_[i].parent = parent;
+    slots_[i].unit = unit;
+    return static_cast<std::uint32_t>(i);
+}
+
 PrefixIndex::PrefixIndex(const std::vector<DicRow>& rows) {
-    // Build with maps, then flatten into arrays for the lookups.
+    // Build with maps, then lay the nodes out in the table.
     struct BuildNode {
         std::uint32_t term = kNoRow;
         std::map<char16_t, std::uint32_t> children;
@@ -27,33 +35,26 @@ PrefixIndex::PrefixIndex(const std::vector<DicRow>& rows) {
             n = it->second;
         }
         tmp[n].term = std::min(tmp[n].term, r);
+        if (src.size() == 1) Set(singles_, src[0]);
+        if (src.size() >= 2) Set(pairs_, PairBit(src[0], src[1]));
     }
     rootTerm_ = tmp[0].term;
-    rootChild_.assign(0x10000, 0);
-    for (const auto& [unit, child] : tmp[0].children) rootChild_[unit] = child;
 
-    std::size_t edges = 0;
-    for (std::uint32_t n = 1; n < tmp.size(); ++n) edges += tmp[n].children.size();
+    // Kept under about 70% full, where linear probing stays short.
     std::size_t size = 16;
-    while (size < edges * 2) size *= 2;  // at most half full keeps probes short
+    shift_ = 60;
+    while (size * 7 < tmp.size() * 10) size *= 2, --shift_;
     slots_.assign(size, Slot{});
     mask_ = size - 1;
-    nodes_.assign(tmp.size(), Node{});
-    for (std::uint32_t n = 1; n < tmp.size(); ++n) {
-        nodes_[n].term = tmp[n].term;
+    // Parents are numbered before their children, so each parent has its
+    // slot by the time its children are placed.
+    std::vector<std::uint32_t> slotOf(tmp.size(), kRoot);
+    for (std::uint32_t n = 0; n < tmp.size(); ++n) {
         for (const auto& [unit, child] : tmp[n].children) {
-            std::size_t i = Hash(n, unit) & mask_;
-            while (slots_[i].parent != 0) i = (i + 1) & mask_;
-            slots_[i] = Slot{n, child, unit};
+            const std::uint32_t s = Place(slotOf[n], unit);
+            slotOf[child] = s;
+            slots_[s].term = tmp[child].term;
         }
-    }
-    // Children are numbered after their parents, so one pass from the back
-    // settles every subtree minimum.
-    for (std::uint32_t n = static_cast<std::uint32_t>(tmp.size()) - 1; n >= 1; --n) {
-        Node& node = nodes_[n];
-        node.subtreeMin = std::min(node.subtreeMin, node.term);
-        for (const auto& [unit, child] : tmp[n].children)
-            node.subtreeMin = std::min(node.subtreeMin, nodes_[child].subtreeMin);
     }
 }
 
