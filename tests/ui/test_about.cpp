@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "AboutTestFiles.h"
 #include "FakeDialogs.h"
 #include "core/ConversionEngine.h"
 #include "core/Cp932.h"
@@ -30,17 +31,10 @@ using namespace sorivant;
 
 namespace {
 
-const QString kDefault = QStringLiteral("広島弁.dic");
-const QString kOther = QStringLiteral("備後弁.dic");
-const QString kBroken = QStringLiteral("壊れた.dic");
-
-// Lines joined by CR LF, in code page 932 as the program reads them.
-void WriteDic(const QString& folder, const QString& name, const QStringList& lines) {
-    const std::string bytes = EncodeCp932(ToU16(lines.join(QStringLiteral("\r\n"))));
-    QFile file(QDir(folder).filePath(name));
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(name));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
+using test::kBroken;
+using test::kDefault;
+using test::kOther;
+using test::WriteDic;
 
 QString Convert(const Module1& state, const QString& text) {
     return ToQString(ConvertText(state.Dic, ToU16(text)));

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "AboutTestFiles.h"
 #include "FakeDialogs.h"
 #include "core/Cp932.h"
 #include "core/Module1.h"
@@ -31,16 +32,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kDefault = QStringLiteral("広島弁.dic");
-const QString kOther = QStringLiteral("備後弁.dic");
-const QString kBroken = QStringLiteral("壊れた.dic");
-
-void WriteDic(const QString& folder, const QString& name, const QStringList& lines) {
-    const std::string bytes = EncodeCp932(ToU16(lines.join(QStringLiteral("\r\n"))));
-    QFile file(QDir(folder).filePath(name));
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(name));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
+using test::kBroken;
+using test::kDefault;
+using test::kOther;
+using test::WriteDic;
 
 void UserSelects(QListWidget* list, const QString& name) {
     const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
