@@ -26,8 +26,9 @@ void ConversionEngine::ConvertUnits(std::size_t maxUnits) {
     std::size_t pos = pos_;
     std::size_t copyFrom = pos;
     while (pos < stop) {
-        const char16_t next = pos + 1 < n ? s[pos + 1] : u'\0';
-        if (!index.MayMatchAt(s[pos], next)) {
+        const char16_t c1 = pos + 1 < n ? s[pos + 1] : u'\0';
+        const char16_t c2 = pos + 2 < n ? s[pos + 2] : u'\0';
+        if (!index.MayMatchAt(s[pos], c1, c2)) {
             ++pos;
             continue;
         }

@@ -1,6 +1,7 @@
 #include "core/PrefixIndex.h"
 
 #include <map>
+#include <stdexcept>
 
 #include "core/Cp932.h"
 #include "core/Dictionary.h"
@@ -17,8 +18,9 @@ std::uint32_t PrefixIndex::Place(std::uint32_t parent, char16_t unit) {
 
 PrefixIndex::PrefixIndex(const std::vector<DicRow>& rows) {
     // Build with maps, then lay the nodes out in the table.
+    if (rows.size() >= kNoTerm) throw std::length_error("too many dictionary rows to index");
     struct BuildNode {
-        std::uint32_t term = kNoRow;
+        std::uint16_t term = kNoTerm;
         std::map<char16_t, std::uint32_t> children;
     };
     std::vector<BuildNode> tmp(1);  // tmp[0] is the root
@@ -34,9 +36,10 @@ PrefixIndex::PrefixIndex(const std::vector<DicRow>& rows) {
             }
             n = it->second;
         }
-        tmp[n].term = std::min(tmp[n].term, r);
+        tmp[n].term = std::min(tmp[n].term, static_cast<std::uint16_t>(r));
         if (src.size() == 1) Set(singles_, src[0]);
-        if (src.size() >= 2) Set(pairs_, PairBit(src[0], src[1]));
+        if (src.size() == 2) Set(pairs_, PairHash(src[0], src[1]) >> 16);
+        if (src.size() >= 3) Set(triples_, TripleHash(PairHash(src[0], src[1]), src[2]) >> 16);
     }
     rootTerm_ = tmp[0].term;
 

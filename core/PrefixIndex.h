@@ -5,10 +5,11 @@
 // there are.
 //
 // Layout is for the cache and the branch predictor, since a conversion
-// streams megabytes past it: two bitsets small enough for L1 (one-character
-// sources, and the first two characters of longer ones) rule out most
-// positions before any walk, and every node is one small slot of an
-// open-addressing table, so each step of a walk touches a single cache line.
+// streams megabytes past it: three bitsets small enough for L1 (one-character
+// sources, two-character ones, and the first three characters of longer
+// ones) rule out nearly every position that cannot match before any walk, and
+// every node is one small slot of an open-addressing table, so each step of a
+// walk touches a single cache line.
 #pragma once
 
 #include <algorithm>
@@ -31,23 +32,23 @@ public:
     // whatever else holds (a row with an empty source only ever copies). Only
     // rows that start with a double-byte character are indexed, as no other
     // row can ever match, so this is also the double-byte test.
-    // next is the character after c, or 0 at the end of the text (a false
-    // "maybe" only costs a lookup). Branch-free: a conversion asks this once
-    // per character.
-    bool MayMatchAt(char16_t c, char16_t next) const {
-        return Test(singles_, c) | Test(pairs_, PairBit(c, next));
+    // c1 and c2 follow c0 in the text, 0 past its end (a false "maybe" only
+    // costs a lookup). Branch-free: a conversion asks this once per character.
+    bool MayMatchAt(char16_t c0, char16_t c1, char16_t c2) const {
+        const std::uint32_t h2 = PairHash(c0, c1);
+        return Test(singles_, c0) | Test(pairs_, h2 >> 16) | Test(triples_, TripleHash(h2, c2) >> 16);
     }
 
     // First row whose source is a prefix of rest, or kNoRow; rest is not empty.
     std::uint32_t Find(std::u16string_view rest) const {
-        std::uint32_t best = rootTerm_;
+        std::uint16_t best = rootTerm_;
         std::uint32_t n = Child(kRoot, rest[0]);
         for (std::size_t i = 1; n != kNone; ++i) {
             best = std::min(best, slots_[n].term);
             if (i == rest.size()) break;
             n = Child(n, rest[i]);
         }
-        return best;
+        return best == kNoTerm ? kNoRow : best;
     }
 
 private:
@@ -55,18 +56,24 @@ private:
     static constexpr std::uint32_t kEmpty = UINT32_MAX;      // parent of a free slot
     static constexpr std::uint32_t kRoot = UINT32_MAX - 1;   // parent of a first unit
 
-    // A node, keyed by its parent's slot and the unit leading to it.
+    // Row numbers fit in 16 bits (a dictionary has at most 10000 rows), so a
+    // node, keyed by its parent's slot and the unit leading to it, takes 8 bytes.
+    static constexpr std::uint16_t kNoTerm = UINT16_MAX;
     struct Slot {
         std::uint32_t parent = kEmpty;
-        std::uint32_t term = kNoRow;
         char16_t unit = 0;
+        std::uint16_t term = kNoTerm;
     };
 
     using Bits = std::array<std::uint64_t, 0x10000 / 64>;
     static bool Test(const Bits& bits, std::uint32_t i) { return (bits[i >> 6] >> (i & 63)) & 1; }
     static void Set(Bits& bits, std::uint32_t i) { bits[i >> 6] |= std::uint64_t{1} << (i & 63); }
-    static std::uint32_t PairBit(char16_t a, char16_t b) {
-        return static_cast<std::uint32_t>(((std::uint64_t{a} << 16 | b) * 0x9E3779B97F4A7C15ull) >> 48);
+    // Multiplicative hashes; their top 16 bits pick a filter bit.
+    static std::uint32_t PairHash(std::uint32_t c0, std::uint32_t c1) {
+        return c0 * 0x9E3779B1u + c1 * 0x85EBCA77u;
+    }
+    static std::uint32_t TripleHash(std::uint32_t pairHash, std::uint32_t c2) {
+        return pairHash + c2 * 0xC2B2AE3Du;
     }
 
     // Fibonacci hashing: the product's high bits mix every bit of the key.
@@ -86,8 +93,9 @@ private:
     std::uint32_t Place(std::uint32_t parent, char16_t unit);
 
     Bits singles_{};  // characters that are a whole source
-    Bits pairs_{};    // first two characters of longer sources, hashed
-    std::uint32_t rootTerm_ = kNoRow;  // a row with an empty source
+    Bits pairs_{};    // two-character sources, hashed
+    Bits triples_{};  // first three characters of longer sources, hashed
+    std::uint16_t rootTerm_ = kNoTerm;  // a row with an empty source
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
     int shift_ = 64;
