@@ -33,6 +33,8 @@ TEST(ConversionEngine, FirstMatchRules) {
         {"empty dialect still lets the next position match", "実に,\nに,ニ\n", "実に", "実ニ"},
         {"single comma row blocks everything after it", ",\nだ,じゃ\n", "雨だ", "雨だ"},
         {"source longer than the rest never matches", "だろう,じゃろう\n", "だろ", "だろ"},
+        {"sources ending exactly at the end of the text", "だろう,じゃろう\nない,ん\nね,のう\n",
+         "雨だろう知らないね", "雨じゃろう知らんのう"},
         {"single-byte start never matches", "A,Z\nｱ,ア\n", "AｱA", "AｱA"},
         {"match may run over single-byte chars", "雨A,あめ\n", "雨AB", "あめB"},
         {"output is not re-scanned", "だ,だだ\n", "だ", "だだ"},
