@@ -33,8 +33,11 @@ std::vector<std::u16string> Sentences() {
 std::string MakeText(std::size_t bytes) {
     std::mt19937 rng(932);
     const std::vector<std::u16string> sentences = Sentences();
-    const std::u16string kana = U("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん");
-    const std::u16string kanji = U("日本語広島市町村川山海空雨雪風花人子供学校会社電車駅店食事時間今明昨年月");
+    const std::u16string kana =
+        U("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわ"
+          "をん");
+    const std::u16string kanji =
+        U("日本語広島市町村川山海空雨雪風花人子供学校会社電車駅店食事時間今明昨年月");
     const std::u16string ascii = u"abcdefghijklmnopqrstuvwxyz0123456789 .,";
     const std::u16string halfKana = U("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄ");
     std::u16string text;
@@ -46,11 +49,20 @@ std::string MakeText(std::size_t bytes) {
         text.clear();
         // Mostly real sentences, with some noise of every kind between them.
         switch (rng() % 12) {
-            case 0: pickFrom(kana, 6); break;
-            case 1: pickFrom(kanji, 4); break;
-            case 2: pickFrom(ascii, 20); break;
-            case 3: pickFrom(halfKana, 6); break;
-            default: text += sentences[rng() % sentences.size()];
+            case 0:
+                pickFrom(kana, 6);
+                break;
+            case 1:
+                pickFrom(kanji, 4);
+                break;
+            case 2:
+                pickFrom(ascii, 20);
+                break;
+            case 3:
+                pickFrom(halfKana, 6);
+                break;
+            default:
+                text += sentences[rng() % sentences.size()];
         }
         if (rng() % 3 == 0) text += u"\r\n";
         out += EncodeCp932(text);
@@ -62,7 +74,8 @@ std::string MakeText(std::size_t bytes) {
 }
 
 std::vector<DicRow> ShippedRows(std::size_t maxRows) {
-    const auto path = std::filesystem::path(SORIVANT_SOURCE_DIR) / "data" / std::filesystem::path(u"広島弁.dic");
+    const auto path =
+        std::filesystem::path(SORIVANT_SOURCE_DIR) / "data" / std::filesystem::path(u"広島弁.dic");
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const DictionaryPtr dic = ParseDictionary(bytes, path.string());
@@ -76,12 +89,16 @@ std::vector<DicRow> ShippedRows(std::size_t maxRows) {
 
 std::vector<DicRow> SyntheticRows(std::size_t rows) {
     std::mt19937 rng(10000);
-    const std::u16string pool = U("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん日本語広島市町村川山海空雨雪風花人子供学校会社電車駅店食事時間今明昨年月");
+    const std::u16string pool =
+        U("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわ"
+          "をん日本語広島市町村川山海空雨雪風花人子供学校会社電車駅店食事時間今明昨年月");
     std::vector<DicRow> out;
     while (out.size() < rows) {
         DicRow row;
-        for (std::size_t n = 2 + rng() % 5; n > 0; --n) row.SourceText.push_back(pool[rng() % pool.size()]);
-        for (std::size_t n = 1 + rng() % 6; n > 0; --n) row.DialectText.push_back(pool[rng() % pool.size()]);
+        for (std::size_t n = 2 + rng() % 5; n > 0; --n)
+            row.SourceText.push_back(pool[rng() % pool.size()]);
+        for (std::size_t n = 1 + rng() % 6; n > 0; --n)
+            row.DialectText.push_back(pool[rng() % pool.size()]);
         out.push_back(std::move(row));
     }
     return out;

@@ -63,7 +63,8 @@ void BM_Engine(benchmark::State& state) {
 void BM_LinearReference(benchmark::State& state) {
     const std::string& bytes = Text(static_cast<std::size_t>(state.range(0)));
     const auto& rows = Rows(static_cast<int>(state.range(1)));
-    for (auto _ : state) benchmark::DoNotOptimize(EncodeCp932(test::LinearConvert(rows, DecodeCp932(bytes))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EncodeCp932(test::LinearConvert(rows, DecodeCp932(bytes))));
     SetCounters(state, bytes.size());
 }
 
@@ -71,13 +72,20 @@ constexpr int64_t k1MB = 1 << 20, k10MB = 10 << 20, k256KB = 256 << 10;
 
 BENCHMARK(BM_CopyFloor)->Arg(k256KB)->Arg(k1MB)->Arg(k10MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine)
-    ->Args({k256KB, 300})->Args({k1MB, 300})->Args({k10MB, 300})
-    ->Args({k256KB, 10000})->Args({k1MB, 10000})->Args({k10MB, 10000})
-    ->Args({k1MB, 0})->Args({k10MB, 0})
+    ->Args({k256KB, 300})
+    ->Args({k1MB, 300})
+    ->Args({k10MB, 300})
+    ->Args({k256KB, 10000})
+    ->Args({k1MB, 10000})
+    ->Args({k10MB, 10000})
+    ->Args({k1MB, 0})
+    ->Args({k10MB, 0})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinearReference)
-    ->Args({k256KB, 300})->Args({k256KB, 10000})
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
+    ->Args({k256KB, 300})
+    ->Args({k256KB, 10000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace sorivant::bench

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace sorivant {
 namespace {
 // Units converted between clock reads: a clock read costs about as much as a

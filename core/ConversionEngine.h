@@ -11,7 +11,7 @@
 namespace sorivant {
 
 class ConversionEngine {
-public:
+  public:
     // Holds its own reference: a reload during the run changes nothing here.
     ConversionEngine(DictionaryPtr dic, std::u16string SrcText);
 
@@ -29,7 +29,7 @@ public:
     // The whole output; call once Done().
     std::u16string TakeResult();
 
-private:
+  private:
     void ConvertUnits(std::size_t maxUnits);
 
     DictionaryPtr dic_;

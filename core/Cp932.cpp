@@ -32,7 +32,8 @@ std::array<std::uint16_t, 0x10000> BuildEncodeTable() {
 
     auto fillLeads = [&](int first, int last) {
         for (int lead = first; lead <= last; ++lead) {
-            const char16_t* row = &kDouble[LeadIndex(static_cast<unsigned char>(lead)) * kTrailCount];
+            const char16_t* row =
+                &kDouble[LeadIndex(static_cast<unsigned char>(lead)) * kTrailCount];
             for (int t = 0; t < kTrailCount; ++t)
                 claim(row[t], static_cast<std::uint16_t>(lead << 8 | (0x40 + t)));
         }
@@ -71,12 +72,16 @@ std::u16string DecodeCp932(std::string_view bytes, DecodeProblems* problems) {
         if (b < 0x80) {
             out.push_back(static_cast<char16_t>(b));
         } else if (!IsLeadByte(b)) {
-            if (kSingle[b] != 0) out.push_back(kSingle[b]);
-            else bad(i);
+            if (kSingle[b] != 0)
+                out.push_back(kSingle[b]);
+            else
+                bad(i);
         } else if (i + 1 < n && IsTrailByte(p[i + 1])) {
             const char16_t ch = kDouble[LeadIndex(b) * kTrailCount + (p[i + 1] - 0x40)];
-            if (ch != 0) out.push_back(ch);
-            else bad(i);
+            if (ch != 0)
+                out.push_back(ch);
+            else
+                bad(i);
             ++i;  // an unassigned pair is still one unit
         } else {
             // A lead byte without a usable trail: the next byte is read on its own,

@@ -11,8 +11,10 @@ std::vector<DeadRow> FindDeadRows(const Dictionary& dic) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::u16string& src = rows[i].SourceText;
         if (src.empty()) {
-            if (firstComma != 0) dead.push_back({i + 1, DeadRow::Why::AfterSingleComma, firstComma});
-            else firstComma = i + 1;
+            if (firstComma != 0)
+                dead.push_back({i + 1, DeadRow::Why::AfterSingleComma, firstComma});
+            else
+                firstComma = i + 1;
             continue;
         }
         // The first match for the row's own source is the earliest row that
@@ -20,9 +22,10 @@ std::vector<DeadRow> FindDeadRows(const Dictionary& dic) {
         const auto first = dic.FindFirstMatch(src);
         if (first && *first < i) {
             const bool afterComma = rows[*first].SourceText.empty();
-            dead.push_back({i + 1, afterComma ? DeadRow::Why::AfterSingleComma
-                                              : DeadRow::Why::ShadowedByEarlier,
-                            *first + 1});
+            dead.push_back(
+                {i + 1,
+                 afterComma ? DeadRow::Why::AfterSingleComma : DeadRow::Why::ShadowedByEarlier,
+                 *first + 1});
         } else if (!IsDoubleByteChar(src[0])) {
             dead.push_back({i + 1, DeadRow::Why::SingleByteStart, 0});
         }

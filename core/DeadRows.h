@@ -14,7 +14,7 @@ struct DeadRow {
         ShadowedByEarlier,  // an earlier source is a prefix of this one, or equal
         AfterSingleComma,   // an earlier "," row stops every search first
     };
-    std::size_t line;    // 1-based line of the dead row
+    std::size_t line;  // 1-based line of the dead row
     Why why;
     std::size_t byLine;  // the earlier line that wins instead (0 for SingleByteStart)
 

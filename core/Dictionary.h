@@ -23,20 +23,20 @@ struct DicRow {
 // A load failure: which file, which line (0 when not about a line), and why,
 // in plain Japanese so that the windows can show what() as it stands (UTF-8).
 class DictionaryError : public std::runtime_error {
-public:
+  public:
     DictionaryError(std::string file, std::size_t line, std::string reason);
     const std::string& file() const { return file_; }
     std::size_t line() const { return line_; }
     const std::string& reason() const { return reason_; }
 
-private:
+  private:
     std::string file_;
     std::size_t line_;
     std::string reason_;
 };
 
 class Dictionary {
-public:
+  public:
     static constexpr std::size_t kMaxRows = 10000;
     static constexpr std::size_t kMaxDialectLength = 20;
 
@@ -58,7 +58,7 @@ public:
     // 1-based lines that held bytes which are not code page 932 text.
     const std::vector<std::size_t>& UndecodableLines() const { return undecodableLines_; }
 
-private:
+  private:
     std::vector<DicRow> rows_;
     std::vector<std::size_t> undecodableLines_;
     std::unique_ptr<PrefixIndex> index_;

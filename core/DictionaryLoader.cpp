@@ -47,14 +47,17 @@ DictionaryPtr ParseDictionary(std::string_view bytes, const std::string& fileNam
         if (!problems.empty()) undecodable.push_back(line);
         const std::size_t p = WorkLine.find(u',');
         if (p == std::u16string::npos)
-            throw DictionaryError(fileName, line,
-                                  WorkLine.empty()
-                                      ? "空の行です。どの行も「標準語,広島弁」の形で書いてください。"
-                                      : "カンマ「,」がありません。どの行も「標準語,広島弁」の形で書いてください。");
+            throw DictionaryError(
+                fileName, line,
+                WorkLine.empty()
+                    ? "空の行です。どの行も「標準語,広島弁」の形で書いてください。"
+                    : "カンマ「,」がありません。どの行も「標準語,広島弁」の形で書いてください。");
         if (p == 0 && WorkLine.size() > 1)
-            throw DictionaryError(fileName, line,
-                                  "行がカンマ「,」で始まっています。置き換える元の語が空の行は使えません。");
-        rows.push_back({WorkLine.substr(0, p), WorkLine.substr(p + 1, Dictionary::kMaxDialectLength)});
+            throw DictionaryError(
+                fileName, line,
+                "行がカンマ「,」で始まっています。置き換える元の語が空の行は使えません。");
+        rows.push_back(
+            {WorkLine.substr(0, p), WorkLine.substr(p + 1, Dictionary::kMaxDialectLength)});
         return true;
     });
     return std::make_shared<const Dictionary>(std::move(rows), std::move(undecodable));

@@ -12,9 +12,9 @@ namespace sorivant {
 inline constexpr std::u16string_view DefaultDicName = u"広島弁.dic";
 
 struct Module1 {
-    std::filesystem::path AppFolder;       // where the dictionaries live
+    std::filesystem::path AppFolder;  // where the dictionaries live
     std::u16string DicFileName{DefaultDicName};
-    DictionaryPtr Dic;                     // DicTable and DicCount of the last good load
+    DictionaryPtr Dic;  // DicTable and DicCount of the last good load
     bool Modified = false;
     bool Converting = false;
     bool AboutOpen = false;

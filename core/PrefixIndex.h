@@ -23,7 +23,7 @@ namespace sorivant {
 struct DicRow;
 
 class PrefixIndex {
-public:
+  public:
     static constexpr std::uint32_t kNoRow = UINT32_MAX;
 
     explicit PrefixIndex(const std::vector<DicRow>& rows);
@@ -36,7 +36,8 @@ public:
     // costs a lookup). Branch-free: a conversion asks this once per character.
     bool MayMatchAt(char16_t c0, char16_t c1, char16_t c2) const {
         const std::uint32_t h2 = PairHash(c0, c1);
-        return Test(singles_, c0) | Test(pairs_, h2 >> 16) | Test(triples_, TripleHash(h2, c2) >> 16);
+        return Test(singles_, c0) | Test(pairs_, h2 >> 16) |
+               Test(triples_, TripleHash(h2, c2) >> 16);
     }
 
     // First row whose source is a prefix of rest, or kNoRow; rest is not empty.
@@ -51,10 +52,10 @@ public:
         return best == kNoTerm ? kNoRow : best;
     }
 
-private:
+  private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
-    static constexpr std::uint32_t kEmpty = UINT32_MAX;      // parent of a free slot
-    static constexpr std::uint32_t kRoot = UINT32_MAX - 1;   // parent of a first unit
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;     // parent of a free slot
+    static constexpr std::uint32_t kRoot = UINT32_MAX - 1;  // parent of a first unit
 
     // Row numbers fit in 16 bits (a dictionary has at most 10000 rows), so a
     // node, keyed by its parent's slot and the unit leading to it, takes 8 bytes.
@@ -92,9 +93,9 @@ private:
 
     std::uint32_t Place(std::uint32_t parent, char16_t unit);
 
-    Bits singles_{};  // characters that are a whole source
-    Bits pairs_{};    // two-character sources, hashed
-    Bits triples_{};  // first three characters of longer sources, hashed
+    Bits singles_{};                    // characters that are a whole source
+    Bits pairs_{};                      // two-character sources, hashed
+    Bits triples_{};                    // first three characters of longer sources, hashed
     std::uint16_t rootTerm_ = kNoTerm;  // a row with an empty source
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;

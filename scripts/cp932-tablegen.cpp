@@ -61,8 +61,7 @@ int main() {
         "#include \"core/Cp932Tables.h\"\n\n"
         "namespace sorivant::cp932 {\n\n"
         "const char16_t kSingle[256] = {");
-    for (int i = 0; i < 256; ++i)
-        std::printf("%s0x%04X,", i % 12 ? " " : "\n    ", single[i]);
+    for (int i = 0; i < 256; ++i) std::printf("%s0x%04X,", i % 12 ? " " : "\n    ", single[i]);
     std::printf("\n};\n\nconst char16_t kDouble[kLeadCount * kTrailCount] = {");
     for (size_t i = 0; i < dbl.size(); ++i)
         std::printf("%s0x%04X,", i % 12 ? " " : "\n    ", dbl[i]);

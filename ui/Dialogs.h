@@ -15,7 +15,7 @@ enum class MsgResult { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 inline const QString kAppTitle = QStringLiteral("Sorivant");
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
 
     // caption defaults to the application title.

@@ -10,7 +10,8 @@
 
 namespace sorivant::test {
 
-inline std::u16string LinearConvert(const std::vector<DicRow>& DicTable, std::u16string_view SrcText) {
+inline std::u16string LinearConvert(const std::vector<DicRow>& DicTable,
+                                    std::u16string_view SrcText) {
     std::u16string DstText;
     std::size_t pos = 0;
     while (pos < SrcText.size()) {

@@ -1,11 +1,11 @@
 // sorivant-convert as scripts use it: bytes in, bytes out, exit statuses.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
 
 #include "tests/core/TestText.h"
 
@@ -21,10 +21,11 @@ struct Result {
 };
 
 class ConvertCli : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("sorivant-cli-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("sorivant-cli-" +
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(dir);
         Write("t.dic", test::Sjis("だから,じゃけぇ\r\nだ,じゃ\r\nとても,ぶち\r\n"));
     }
@@ -38,8 +39,9 @@ protected:
     }
     Result Run(const std::string& args, const std::string& input = "") {
         Write("in", input);
-        const std::string cmd = "'" + kTool.string() + "' " + args + " < '" + (dir / "in").string() +
-                                "' > '" + (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
+        const std::string cmd = "'" + kTool.string() + "' " + args + " < '" +
+                                (dir / "in").string() + "' > '" + (dir / "out").string() +
+                                "' 2> '" + (dir / "err").string() + "'";
         const int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read("out"), Read("err")};
     }
@@ -97,7 +99,8 @@ TEST_F(ConvertCli, ExitStatusesAndMessages) {
 
 TEST_F(ConvertCli, ShippedDictionariesPassTheCheck) {
     for (const char* name : {"広島弁.dic", "備後弁.dic"}) {
-        const auto r = Run("--check -d '" + (fs::path(SORIVANT_SOURCE_DIR) / "data" / name).string() + "'");
+        const auto r =
+            Run("--check -d '" + (fs::path(SORIVANT_SOURCE_DIR) / "data" / name).string() + "'");
         EXPECT_EQ(r.status, 0) << name << "\n" << r.out << r.err;
     }
 }

@@ -18,13 +18,13 @@ struct DecodeCase {
 
 TEST(Cp932, DecodesLikeWindows) {
     const DecodeCase cases[] = {
-        {"\x5C", u'\\'},           {"\x7E", u'~'},         {"\x1A", 0x001A},
-        {"\x1C", 0x001C},          {"\x7F", 0x007F},       {"\x80", 0x0080},
-        {"\xA0", 0xF8F0},          {"\xB1", 0xFF71},       {"\x82\xA0", 0x3042},
-        {"\x82\x60", 0xFF21},      {"\x81\x41", 0x3001},   {"\x81\x60", 0xFF5E},
-        {"\x81\x5F", 0xFF3C},      {"\x87\x40", 0x2460},   {"\x87\x54", 0x2160},
-        {"\xED\x40", 0x7E8A},      {"\xFA\x40", 0x2170},   {"\x81\x5C", 0x2015},
-        {"\xF0\x40", 0xE000},      {"\x8D\x4C", 0x5E83},  // 広
+        {"\x5C", u'\\'},      {"\x7E", u'~'},       {"\x1A", 0x001A},
+        {"\x1C", 0x001C},     {"\x7F", 0x007F},     {"\x80", 0x0080},
+        {"\xA0", 0xF8F0},     {"\xB1", 0xFF71},     {"\x82\xA0", 0x3042},
+        {"\x82\x60", 0xFF21}, {"\x81\x41", 0x3001}, {"\x81\x60", 0xFF5E},
+        {"\x81\x5F", 0xFF3C}, {"\x87\x40", 0x2460}, {"\x87\x54", 0x2160},
+        {"\xED\x40", 0x7E8A}, {"\xFA\x40", 0x2170}, {"\x81\x5C", 0x2015},
+        {"\xF0\x40", 0xE000}, {"\x8D\x4C", 0x5E83},  // 広
     };
     for (const auto& c : cases) {
         DecodeProblems problems;
@@ -41,13 +41,31 @@ struct EncodeCase {
 
 TEST(Cp932, EncodesLikeWindows) {
     const EncodeCase cases[] = {
-        {0x3042, "\x82\xA0"}, {0xFF21, "\x82\x60"}, {0x3001, "\x81\x41"}, {0xFF71, "\xB1"},
-        {0xFF5E, "\x81\x60"}, {0x2225, "\x81\x61"}, {0x2460, "\x87\x40"}, {0x2160, "\x87\x54"},
-        {0xFFE2, "\x81\xCA"}, {0x2235, "\x81\xE6"}, {0x2252, "\x81\xE0"}, {0x2170, "\xFA\x40"},
-        {0x7E8A, "\xFA\x5C"}, {0x0080, "\x80"},     {0xF8F0, "\xA0"},
+        {0x3042, "\x82\xA0"},
+        {0xFF21, "\x82\x60"},
+        {0x3001, "\x81\x41"},
+        {0xFF71, "\xB1"},
+        {0xFF5E, "\x81\x60"},
+        {0x2225, "\x81\x61"},
+        {0x2460, "\x87\x40"},
+        {0x2160, "\x87\x54"},
+        {0xFFE2, "\x81\xCA"},
+        {0x2235, "\x81\xE6"},
+        {0x2252, "\x81\xE0"},
+        {0x2170, "\xFA\x40"},
+        {0x7E8A, "\xFA\x5C"},
+        {0x0080, "\x80"},
+        {0xF8F0, "\xA0"},
         // Best fit or one-way elsewhere; Windows writes "?".
-        {0x301C, "?"}, {0x2016, "?"}, {0x2212, "?"}, {0x2014, "?"}, {0x00A5, "?"},
-        {0x00A0, "?"}, {0xD800, "?"}, {0xDC00, "?"}, {0xFFFD, "?"},
+        {0x301C, "?"},
+        {0x2016, "?"},
+        {0x2212, "?"},
+        {0x2014, "?"},
+        {0x00A5, "?"},
+        {0x00A0, "?"},
+        {0xD800, "?"},
+        {0xDC00, "?"},
+        {0xFFFD, "?"},
     };
     for (const auto& c : cases) {
         std::size_t missing = 0;
@@ -67,8 +85,8 @@ TEST(Cp932, SurrogatePairBecomesOneQuestionMark) {
 TEST(Cp932, IsDoubleByteChar) {
     for (char16_t c : {u'\u3042', u'\uFF21', u'\u3001', u'\u5E83', u'\u30A2', u'\u3002', u'\u2460'})
         EXPECT_TRUE(IsDoubleByteChar(c)) << std::hex << static_cast<int>(c);
-    for (char16_t c : {u'A', u'\uFF71', u'\u00A5', u'\u301C', static_cast<char16_t>(0xD800), static_cast<char16_t>(0xDC00), u'\uFFFD',
-                       u'\0', u'\n', u'\u0080'})
+    for (char16_t c : {u'A', u'\uFF71', u'\u00A5', u'\u301C', static_cast<char16_t>(0xD800),
+                       static_cast<char16_t>(0xDC00), u'\uFFFD', u'\0', u'\n', u'\u0080'})
         EXPECT_FALSE(IsDoubleByteChar(c)) << std::hex << static_cast<int>(c);
 }
 
@@ -80,17 +98,16 @@ struct InvalidCase {
 
 TEST(Cp932, InvalidBytesAreVisibleAndReported) {
     const InvalidCase cases[] = {
-        {"a\x82", u"a\uFFFD", {1}},                 // lead byte at the end
+        {"a\x82", u"a\uFFFD", {1}},  // lead byte at the end
         {"\xFD\xFE\xFF", u"\uFFFD\uFFFD\uFFFD", {0, 1, 2}},
-        {"\x82\n", u"\uFFFD\n", {0}},               // bad trail: the line end survives
+        {"\x82\n", u"\uFFFD\n", {0}},  // bad trail: the line end survives
         {"\x82\x7F", u"\uFFFD\x7F", {0}},
-        {"\x85\x40z", u"\uFFFDz", {0}},             // unassigned pair is one unit
+        {"\x85\x40z", u"\uFFFDz", {0}},  // unassigned pair is one unit
         {"\xEB\xA1", u"\uFFFD", {0}},
     };
     for (const auto& c : cases) {
         DecodeProblems problems;
-        EXPECT_EQ(DecodeCp932(c.bytes, &problems), c.expected)
-            << testing::PrintToString(c.bytes);
+        EXPECT_EQ(DecodeCp932(c.bytes, &problems), c.expected) << testing::PrintToString(c.bytes);
         EXPECT_EQ(problems.offsets, c.offsets);
     }
 }
@@ -104,7 +121,7 @@ TEST(Cp932, TextRoundTrips) {
 
 // The checked-in tables against the machine's own converter data.
 class IconvReference {
-public:
+  public:
     IconvReference()
         : decode_(iconv_open("UTF-16LE", "CP932")), encode_(iconv_open("CP932", "UTF-16LE")) {}
     ~IconvReference() {
@@ -131,7 +148,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::string Run(iconv_t cd, std::string in, std::size_t cap) {
         std::string out(cap, 0);
         char* ip = in.data();

@@ -8,7 +8,6 @@ namespace {
 
 using Why = DeadRow::Why;
 
-
 struct Case {
     const char* name;
     std::string dic;
@@ -20,9 +19,14 @@ TEST(FindDeadRows, ListsRowsThatCanNeverWin) {
         {"clean", "とても,ぶち\nとて,x\nだ,じゃ\n", {}},
         {"shorter prefix first", "とて,x\nとても,ぶち\n", {{2, Why::ShadowedByEarlier, 1}}},
         {"equal source later", "だ,じゃ\nから,けぇ\nだ,や\n", {{3, Why::ShadowedByEarlier, 1}}},
-        {"empty-dialect guard still shadows", "実,\n実に,じつに\n", {{2, Why::ShadowedByEarlier, 1}}},
-        {"single-byte start", "A,Z\nｱ,ア\n", {{1, Why::SingleByteStart, 0}, {2, Why::SingleByteStart, 0}}},
-        {"after a single comma", "だ,じゃ\n,\nから,けぇ\n,\n",
+        {"empty-dialect guard still shadows",
+         "実,\n実に,じつに\n",
+         {{2, Why::ShadowedByEarlier, 1}}},
+        {"single-byte start",
+         "A,Z\nｱ,ア\n",
+         {{1, Why::SingleByteStart, 0}, {2, Why::SingleByteStart, 0}}},
+        {"after a single comma",
+         "だ,じゃ\n,\nから,けぇ\n,\n",
          {{3, Why::AfterSingleComma, 2}, {4, Why::AfterSingleComma, 2}}},
         {"not a prefix, only shared start", "とても,ぶち\nとっても,ぶち\n", {}},
     };

@@ -19,11 +19,14 @@ struct Row {
 
 std::vector<Row> Rows(const Dictionary& dic) {
     std::vector<Row> out;
-    for (const auto& r : dic.DicTable()) out.push_back({test::U8(r.SourceText), test::U8(r.DialectText)});
+    for (const auto& r : dic.DicTable())
+        out.push_back({test::U8(r.SourceText), test::U8(r.DialectText)});
     return out;
 }
 
-bool operator==(const Row& a, const Row& b) { return a.source == b.source && a.dialect == b.dialect; }
+bool operator==(const Row& a, const Row& b) {
+    return a.source == b.source && a.dialect == b.dialect;
+}
 void PrintTo(const Row& r, std::ostream* os) { *os << r.source << "," << r.dialect; }
 
 struct ParseCase {
@@ -37,12 +40,15 @@ TEST(LoadDictionary, ParsesLines) {
         {"empty file", "", {}},
         {"CR LF", "だ,じゃ\r\nから,けぇ\r\n", {{"だ", "じゃ"}, {"から", "けぇ"}}},
         {"last line without line end", "だ,じゃ\r\nから,けぇ", {{"だ", "じゃ"}, {"から", "けぇ"}}},
-        {"LF and lone CR", "だ,じゃ\nから,けぇ\rね,のう", {{"だ", "じゃ"}, {"から", "けぇ"}, {"ね", "のう"}}},
+        {"LF and lone CR",
+         "だ,じゃ\nから,けぇ\rね,のう",
+         {{"だ", "じゃ"}, {"から", "けぇ"}, {"ね", "のう"}}},
         {"trailing comma gives empty dialect", "実に,\r\n", {{"実に", ""}}},
         {"single comma", ",\r\n", {{"", ""}}},
         {"later commas belong to dialect", "あ,い,う\r\n", {{"あ", "い,う"}}},
         {"nothing trimmed", " だ , じゃ \r\n", {{" だ ", " じゃ "}}},
-        {"dialect capped at 20", "長,一二三四五六七八九十壱弐参四五六七八九拾あいうえお\r\n",
+        {"dialect capped at 20",
+         "長,一二三四五六七八九十壱弐参四五六七八九拾あいうえお\r\n",
          {{"長", "一二三四五六七八九十壱弐参四五六七八九拾"}}},
     };
     for (const auto& c : cases) {
@@ -73,7 +79,8 @@ TEST(LoadDictionary, RefusesBadLinesNamingTheLine) {
             EXPECT_EQ(e.line(), c.line) << c.name;
             EXPECT_EQ(e.file(), "x.dic");
             EXPECT_NE(std::string(e.what()).find("x.dic"), std::string::npos);
-            EXPECT_NE(std::string(e.what()).find(std::to_string(c.line) + " 行目"), std::string::npos)
+            EXPECT_NE(std::string(e.what()).find(std::to_string(c.line) + " 行目"),
+                      std::string::npos)
                 << e.what();
         }
     }
@@ -81,7 +88,8 @@ TEST(LoadDictionary, RefusesBadLinesNamingTheLine) {
 
 std::string Lines(std::size_t n, bool finalEnd) {
     std::string s;
-    for (std::size_t i = 0; i < n; ++i) s += "a" + std::to_string(i) + ",b" + (i + 1 < n || finalEnd ? "\r\n" : "");
+    for (std::size_t i = 0; i < n; ++i)
+        s += "a" + std::to_string(i) + ",b" + (i + 1 < n || finalEnd ? "\r\n" : "");
     return s;
 }
 
@@ -103,11 +111,12 @@ TEST(LoadDictionary, ReportsUndecodableLinesButLoads) {
 }
 
 class DictionaryFiles : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("sorivant-dic-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("sorivant-dic-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }

@@ -26,8 +26,7 @@ TEST(ConversionEngine, FirstMatchRules) {
     const Case cases[] = {
         {"no rows: unchanged", "", "今日は雨じゃ。", "今日は雨じゃ。"},
         {"simple replacement", "だ,じゃ\n", "雨だ。", "雨じゃ。"},
-        {"earlier shorter row wins over later longer", "とて,XX\nとても,ぶち\n", "とても",
-         "XXも"},
+        {"earlier shorter row wins over later longer", "とて,XX\nとても,ぶち\n", "とても", "XXも"},
         {"longer row first wins", "とても,ぶち\nとて,XX\n", "とても", "ぶち"},
         {"empty dialect hides later rows and copies one char", "実に,\n実,み\n", "実に", "実に"},
         {"empty dialect still lets the next position match", "実に,\nに,ニ\n", "実に", "実ニ"},
@@ -80,10 +79,13 @@ TEST(ConversionEngine, RunsInSlicesAndKeepsItsDictionary) {
 TEST(ConversionEngine, IndexAgreesWithLinearScan) {
     const std::u16string alphabet = U("あいうかきA1ｱ\n");
     std::mt19937 rng(20261220);
-    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n)(rng); };
+    auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n)(rng);
+    };
     auto word = [&](std::size_t maxLen) {
         std::u16string w;
-        for (std::size_t i = pick(maxLen); i > 0; --i) w.push_back(alphabet[pick(alphabet.size() - 1)]);
+        for (std::size_t i = pick(maxLen); i > 0; --i)
+            w.push_back(alphabet[pick(alphabet.size() - 1)]);
         return w;
     };
     for (int round = 0; round < 400; ++round) {

@@ -28,12 +28,14 @@ std::string ReadFile(const std::filesystem::path& p) {
 }
 
 std::filesystem::path DicPath(const char* name) {
-    return kSource / "data" / std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(name)));
+    return kSource / "data" /
+           std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(name)));
 }
 
 TEST(ShippedDictionaries, GoldenSentencesConvertExactly) {
     for (const auto& s : kShipped) {
-        const auto dic = LoadDictionary(DicPath(s.dic).parent_path(), DicPath(s.dic).filename().u16string());
+        const auto dic =
+            LoadDictionary(DicPath(s.dic).parent_path(), DicPath(s.dic).filename().u16string());
         std::istringstream golden(ReadFile(kSource / "tests" / "golden" / s.golden));
         std::string line;
         int lineNo = 0, cases = 0;
@@ -43,7 +45,8 @@ TEST(ShippedDictionaries, GoldenSentencesConvertExactly) {
             const auto tab = line.find('\t');
             ASSERT_NE(tab, std::string::npos) << s.golden << ":" << lineNo << ": no tab";
             ++cases;
-            EXPECT_EQ(test::U8(ConvertText(dic, test::U(line.substr(0, tab)))), line.substr(tab + 1))
+            EXPECT_EQ(test::U8(ConvertText(dic, test::U(line.substr(0, tab)))),
+                      line.substr(tab + 1))
                 << s.golden << ":" << lineNo;
         }
         EXPECT_GT(cases, 0) << s.golden;
@@ -71,7 +74,8 @@ TEST(ShippedDictionaries, LoadCleanlyAndRoundTrip) {
         std::size_t lineNo = 0, start = 0;
         while (start < text.size()) {
             const std::size_t end = text.find(u"\r\n", start);
-            const std::u16string_view line(text.data() + start, (end == std::u16string::npos ? text.size() : end) - start);
+            const std::u16string_view line(
+                text.data() + start, (end == std::u16string::npos ? text.size() : end) - start);
             ++lineNo;
             EXPECT_LE(line.size() - line.find(u',') - 1, Dictionary::kMaxDialectLength)
                 << s.dic << ":" << lineNo;

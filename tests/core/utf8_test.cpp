@@ -16,10 +16,10 @@ TEST(Utf8, RejectsMalformedInputWithOffset) {
         std::string bytes;
         std::size_t offset;
     } cases[] = {
-        {"ab\x80", 2},          // stray continuation
-        {"a\xE3\x81", 1},       // truncated at the end
-        {"\xC0\xAF", 0},        // overlong
-        {"x\xED\xA0\x80", 1},   // encoded surrogate
+        {"ab\x80", 2},            // stray continuation
+        {"a\xE3\x81", 1},         // truncated at the end
+        {"\xC0\xAF", 0},          // overlong
+        {"x\xED\xA0\x80", 1},     // encoded surrogate
         {"\xF4\x90\x80\x80", 0},  // beyond U+10FFFF
         {"\xE3(\x82", 0},
     };

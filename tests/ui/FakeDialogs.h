@@ -17,13 +17,13 @@ struct AskedBox {
 };
 
 class FakeDialogs : public Dialogs {
-public:
-    QList<MsgResult> answers;   // taken in order; a box with none left fails the test
-    QStringList openPaths;      // likewise for ShowOpen ("" = cancel)
-    QStringList savePaths;      // likewise for ShowSave
+  public:
+    QList<MsgResult> answers;  // taken in order; a box with none left fails the test
+    QStringList openPaths;     // likewise for ShowOpen ("" = cancel)
+    QStringList savePaths;     // likewise for ShowSave
     QList<AskedBox> asked;
     QStringList openFilters, saveFilters;
-    bool exhausted = false;     // set when a dialog came with no scripted answer
+    bool exhausted = false;  // set when a dialog came with no scripted answer
 
     MsgResult MsgBox(QWidget*, const QString& prompt, MsgButtons buttons, MsgIcon icon,
                      const QString& caption) override {
