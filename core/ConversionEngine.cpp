@@ -1,6 +1,8 @@
 #include "core/ConversionEngine.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace sorivant {
 namespace {
@@ -25,23 +27,29 @@ void ConversionEngine::ConvertUnits(std::size_t maxUnits) {
     std::size_t pos = pos_;
     std::size_t copyFrom = pos;
     while (pos < stop) {
-        const char16_t c1 = pos + 1 < n ? s[pos + 1] : u'\0';
-        const char16_t c2 = pos + 2 < n ? s[pos + 2] : u'\0';
-        if (!index.MayMatchAt(s[pos], c1, c2)) {
-            ++pos;
-            continue;
+        // The filter runs branch-free over a block, leaving one bit per
+        // position that may match; only those are looked up.
+        const std::size_t base = pos;
+        const std::size_t blockEnd = std::min(base + 64, stop);
+        std::uint64_t candidates = 0;
+        for (std::size_t i = base; i < blockEnd; ++i) {
+            const char16_t c1 = i + 1 < n ? s[i + 1] : u'\0';
+            const char16_t c2 = i + 2 < n ? s[i + 2] : u'\0';
+            candidates |= std::uint64_t{index.MayMatchAt(s[i], c1, c2)} << (i - base);
         }
-        const std::uint32_t row = index.Find({s + pos, n - pos});
-        // An empty replacement ends the search yet copies the character.
-        if (row == PrefixIndex::kNoRow || DicTable[row].DialectText.empty()) {
-            ++pos;
-            continue;
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(candidates));
+            if (at < pos) continue;  // inside the previous replacement
+            const std::uint32_t row = index.Find({s + at, n - at});
+            // An empty replacement ends the search yet copies the character.
+            if (row == PrefixIndex::kNoRow || DicTable[row].DialectText.empty()) continue;
+            const DicRow& matched = DicTable[row];
+            DstText_.append(s + copyFrom, at - copyFrom);
+            DstText_ += matched.DialectText;
+            pos = at + matched.SourceText.size();
+            copyFrom = pos;
         }
-        const DicRow& matched = DicTable[row];
-        DstText_.append(s + copyFrom, pos - copyFrom);
-        DstText_ += matched.DialectText;
-        pos += matched.SourceText.size();
-        copyFrom = pos;
+        pos = std::max(pos, blockEnd);
     }
     DstText_.append(s + copyFrom, pos - copyFrom);
     pos_ = pos;
