@@ -32,7 +32,12 @@ void ConversionEngine::ConvertUnits(std::size_t maxUnits) {
         const std::size_t base = pos;
         const std::size_t blockEnd = std::min(base + 64, stop);
         std::uint64_t candidates = 0;
-        for (std::size_t i = base; i < blockEnd; ++i) {
+        std::size_t i = base;
+        // Away from the end the two following characters need no bounds test.
+        for (const std::size_t safeEnd = std::min(blockEnd, n - std::min<std::size_t>(n, 2));
+             i < safeEnd; ++i)
+            candidates |= std::uint64_t{index.MayMatchAt(s[i], s[i + 1], s[i + 2])} << (i - base);
+        for (; i < blockEnd; ++i) {
             const char16_t c1 = i + 1 < n ? s[i + 1] : u'\0';
             const char16_t c2 = i + 2 < n ? s[i + 2] : u'\0';
             candidates |= std::uint64_t{index.MayMatchAt(s[i], c1, c2)} << (i - base);
