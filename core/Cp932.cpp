@@ -121,16 +121,4 @@ bool IsDoubleByteChar(char16_t c) {
     return code != kUnmapped && code > 0xFF;
 }
 
-bool IsEncodableCp932(std::u16string_view text) {
-    const auto& table = EncodeTable();
-    for (char16_t c : text)
-        if (table[c] == kUnmapped) return false;
-    return true;
-}
-
-int Cp932Code(char16_t c) {
-    const std::uint16_t code = EncodeTable()[c];
-    return code == kUnmapped ? -1 : code;
-}
-
 }  // namespace sorivant

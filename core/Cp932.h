@@ -29,11 +29,4 @@ std::string EncodeCp932(std::u16string_view text, std::size_t* unmappable = null
 // True when the character takes two bytes in code page 932. Constant time.
 bool IsDoubleByteChar(char16_t c);
 
-// True when every character of the text survives a round trip.
-bool IsEncodableCp932(std::u16string_view text);
-
-// The two-byte code of a character (lead * 256 + trail), its byte for a
-// single-byte one, or -1 when the code page cannot hold it.
-int Cp932Code(char16_t c);
-
 }  // namespace sorivant

@@ -6,13 +6,10 @@
 
 #include "core/Cp932.h"
 #include "document/LineEnds.h"
+#include "ui/TextConvert.h"
 
 namespace sorivant {
 namespace {
-
-std::u16string_view View(const QString& s) {
-    return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())};
-}
 
 QString WithDetail(const QString& reason, const QString& detail) {
     return detail.isEmpty() ? reason
@@ -44,14 +41,12 @@ OpenedDocument ReadDocumentFile(const QString& path) {
     const std::u16string decoded =
         DecodeCp932({bytes.constData(), static_cast<std::size_t>(bytes.size())}, &problems);
     const std::u16string boxText = ToBoxLineEnds(decoded);
-    return {QString(reinterpret_cast<const QChar*>(boxText.data()),
-                    static_cast<qsizetype>(boxText.size())),
-            problems.offsets.size()};
+    return {ToQString(boxText), problems.offsets.size()};
 }
 
 EncodedDocument EncodeDocument(const QString& boxText) {
     EncodedDocument out;
-    out.bytes = EncodeCp932(ToFileLineEnds(View(boxText)), &out.unmappable);
+    out.bytes = EncodeCp932(ToFileLineEnds(AsU16View(boxText)), &out.unmappable);
     return out;
 }
 

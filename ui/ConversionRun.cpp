@@ -86,8 +86,7 @@ void ConversionRun::ReadText(std::u16string& text, std::u16string& copy) {
         const std::size_t at = text.size();
         if (block != first) text.push_back(u'\n');
         const QString line = block.text();
-        text.append(reinterpret_cast<const char16_t*>(line.utf16()),
-                    static_cast<std::size_t>(line.size()));
+        text.append(AsU16View(line));
         // As the box's own plain text has them.
         std::replace(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), u'\u2028', u'\n');
         std::replace(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), u'\u00A0', u' ');

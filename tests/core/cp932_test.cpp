@@ -114,9 +114,12 @@ TEST(Cp932, InvalidBytesAreVisibleAndReported) {
 
 TEST(Cp932, TextRoundTrips) {
     const std::u16string text = test::U("広島弁じゃけぇ、ぶちうまい！ ABC ｱｲｳ ①Ⅱⅲ～＼");
-    ASSERT_TRUE(IsEncodableCp932(text));
-    EXPECT_EQ(DecodeCp932(EncodeCp932(text)), text);
-    EXPECT_FALSE(IsEncodableCp932(u"x\u301C"));
+    std::size_t missing = 99;
+    const std::string bytes = EncodeCp932(text, &missing);
+    ASSERT_EQ(missing, 0u);
+    EXPECT_EQ(DecodeCp932(bytes), text);
+    EncodeCp932(u"x\u301C", &missing);
+    EXPECT_EQ(missing, 1u);
 }
 
 // The checked-in tables against the machine's own converter data.

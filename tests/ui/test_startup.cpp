@@ -12,6 +12,17 @@
 using namespace sorivant;
 using namespace sorivant::test;
 
+namespace {
+
+// A good default dictionary in folder, with state pointed at it.
+bool PrepareFolder(const QTemporaryDir& folder, Module1& state) {
+    state.AppFolder = std::filesystem::path(folder.path().toStdU16String());
+    return WriteBytes(QDir(folder.path()).filePath(QStringLiteral("広島弁.dic")),
+                      Cp932Bytes(QStringLiteral("です,じゃ\r\n")));
+}
+
+}  // namespace
+
 class TestStartup : public QObject {
     Q_OBJECT
 
@@ -26,10 +37,8 @@ class TestStartup : public QObject {
 
 void TestStartup::formLoadSetsUpTheSharedState() {
     QTemporaryDir folder;
-    QVERIFY(WriteBytes(QDir(folder.path()).filePath(QStringLiteral("広島弁.dic")),
-                       Cp932Bytes(QStringLiteral("です,じゃ\r\n"))));
     Module1 state;
-    state.AppFolder = std::filesystem::path(folder.path().toStdU16String());
+    QVERIFY(PrepareFolder(folder, state));
     state.DicFileName = u"other.dic";
     state.Modified = state.Converting = state.AboutOpen = true;
     FakeDialogs dialogs;
@@ -96,10 +105,8 @@ void TestStartup::programEndsWithFailureStatusWhenStartUpFails() {
 // The whole program: shown, then Exit from the event loop ends it with 0.
 void TestStartup::programRunsUntilExitAndEndsWithStatusZero() {
     QTemporaryDir folder;
-    QVERIFY(WriteBytes(QDir(folder.path()).filePath(QStringLiteral("広島弁.dic")),
-                       Cp932Bytes(QStringLiteral("です,じゃ\r\n"))));
     Module1 state;
-    state.AppFolder = std::filesystem::path(folder.path().toStdU16String());
+    QVERIFY(PrepareFolder(folder, state));
     FakeDialogs dialogs;
     bool sawWindow = false;
     QTimer::singleShot(0, [&] {
@@ -120,10 +127,8 @@ void TestStartup::programRunsUntilExitAndEndsWithStatusZero() {
 // program's own event loop, and the conversion must stop at once.
 void TestStartup::exitFromInsideAConversionEndsTheProgram() {
     QTemporaryDir folder;
-    QVERIFY(WriteBytes(QDir(folder.path()).filePath(QStringLiteral("広島弁.dic")),
-                       Cp932Bytes(QStringLiteral("です,じゃ\r\n"))));
     Module1 state;
-    state.AppFolder = std::filesystem::path(folder.path().toStdU16String());
+    QVERIFY(PrepareFolder(folder, state));
     FakeDialogs dialogs;
     dialogs.answers = {MsgResult::No};
     int slices = 0;
