@@ -7,7 +7,7 @@
 #include "bench/BenchText.h"
 #include "core/ConversionEngine.h"
 #include "core/Cp932.h"
-#include "tests/core/LinearReference.h"
+#include "tests/support/LinearReference.h"
 
 namespace sorivant::bench {
 namespace {

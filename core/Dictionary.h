@@ -15,6 +15,9 @@
 
 namespace sorivant {
 
+// The dictionary used unless another is chosen.
+inline constexpr std::u16string_view DefaultDicName = u"広島弁.dic";
+
 struct DicRow {
     std::u16string SourceText;
     std::u16string DialectText;

@@ -1,9 +1,9 @@
 #include "document/DocumentCommands.h"
 
-#include "core/Module1.h"
+#include "document/Module1.h"
 #include "document/DocumentFile.h"
 #include "document/DocumentView.h"
-#include "ui/Dialogs.h"
+#include "document/Dialogs.h"
 
 namespace sorivant {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/Cp932.h"
 #include "document/LineEnds.h"
-#include "ui/TextConvert.h"
+#include "document/TextConvert.h"
 
 namespace sorivant {
 namespace {

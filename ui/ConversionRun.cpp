@@ -11,9 +11,9 @@
 #include <climits>
 
 #include "core/ConversionEngine.h"
-#include "core/Module1.h"
-#include "ui/Dialogs.h"
-#include "ui/TextConvert.h"
+#include "document/Module1.h"
+#include "document/Dialogs.h"
+#include "document/TextConvert.h"
 
 namespace sorivant {
 namespace {

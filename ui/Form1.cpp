@@ -9,10 +9,10 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "core/Module1.h"
+#include "document/Module1.h"
 #include "ui/ButtonPointer.h"
 #include "ui/ConversionRun.h"
-#include "ui/Dialogs.h"
+#include "document/Dialogs.h"
 #include "ui/HoverFocus.h"
 #include "ui/Twips.h"
 #include "ui/frmAbout.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-#include "ui/Dialogs.h"
+#include "document/Dialogs.h"
 
 class QFileDialog;
 class QMessageBox;

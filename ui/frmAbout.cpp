@@ -20,9 +20,9 @@
 #include <QSvgRenderer>
 #include <exception>
 
-#include "core/Module1.h"
-#include "ui/Dialogs.h"
-#include "ui/TextConvert.h"
+#include "document/Module1.h"
+#include "document/Dialogs.h"
+#include "document/TextConvert.h"
 #include "ui/Twips.h"
 
 namespace sorivant {

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "core/Module1.h"
+#include "document/Module1.h"
 #include "ui/QtDialogs.h"
 #include "ui/RunSorivant.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/core/TestText.h"
+#include "tests/support/TestText.h"
 
 namespace sorivant {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/Cp932.h"
 #include "core/Cp932Tables.h"
-#include "tests/core/TestText.h"
+#include "tests/support/TestText.h"
 
 namespace sorivant {
 namespace {

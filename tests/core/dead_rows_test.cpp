@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/DeadRows.h"
-#include "tests/core/TestText.h"
+#include "tests/support/TestText.h"
 
 namespace sorivant {
 namespace {

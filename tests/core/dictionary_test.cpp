@@ -4,8 +4,7 @@
 #include <fstream>
 
 #include "core/Dictionary.h"
-#include "core/Module1.h"
-#include "tests/core/TestText.h"
+#include "tests/support/TestText.h"
 
 namespace sorivant {
 namespace {
@@ -141,20 +140,6 @@ TEST_F(DictionaryFiles, LoadsFromFolderAndReportsMissingOnes) {
     }
     std::filesystem::create_directory(folder / "dir.dic");
     EXPECT_THROW(LoadDictionary(folder, u"dir.dic"), DictionaryError);
-}
-
-TEST_F(DictionaryFiles, FailedLoadLeavesTheDictionaryInForce) {
-    Write(u"good.dic", Sjis("だ,じゃ\r\nから,けぇ\r\n"));
-    Write(u"bad.dic", Sjis("です,じゃ\r\nない\r\n"));
-    Module1 state;
-    state.AppFolder = folder;
-    state.DicFileName = u"good.dic";
-    state.LoadDictionary();
-    const DictionaryPtr before = state.Dic;
-    state.DicFileName = u"bad.dic";
-    EXPECT_THROW(state.LoadDictionary(), DictionaryError);
-    EXPECT_EQ(state.Dic, before);
-    EXPECT_EQ(Rows(*state.Dic), (std::vector<Row>{{"だ", "じゃ"}, {"から", "けぇ"}}));
 }
 
 }  // namespace

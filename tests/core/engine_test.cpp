@@ -3,8 +3,8 @@
 #include <random>
 
 #include "core/ConversionEngine.h"
-#include "tests/core/LinearReference.h"
-#include "tests/core/TestText.h"
+#include "tests/support/LinearReference.h"
+#include "tests/support/TestText.h"
 
 namespace sorivant {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "core/ConversionEngine.h"
 #include "core/DeadRows.h"
-#include "tests/core/TestText.h"
+#include "tests/support/TestText.h"
 
 namespace sorivant {
 namespace {

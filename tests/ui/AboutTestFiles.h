@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/Cp932.h"
-#include "ui/TextConvert.h"
+#include "document/TextConvert.h"
 
 namespace sorivant::test {
 

@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "FakeDialogs.h"
+#include "tests/support/FakeDialogs.h"
 #include "core/Cp932.h"
-#include "core/Module1.h"
+#include "document/Module1.h"
 #include "ui/Form1.h"
-#include "ui/TextConvert.h"
+#include "document/TextConvert.h"
 
 namespace sorivant::test {
 

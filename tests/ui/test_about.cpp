@@ -20,11 +20,11 @@
 #include <string>
 
 #include "AboutTestFiles.h"
-#include "FakeDialogs.h"
+#include "tests/support/FakeDialogs.h"
 #include "core/ConversionEngine.h"
 #include "core/Cp932.h"
-#include "core/Module1.h"
-#include "ui/TextConvert.h"
+#include "document/Module1.h"
+#include "document/TextConvert.h"
 #include "ui/frmAbout.h"
 
 using namespace sorivant;

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "core/Cp932.h"
-#include "core/Module1.h"
-#include "ui/Dialogs.h"
+#include "document/Module1.h"
+#include "document/Dialogs.h"
 #include "ui/Form1.h"
-#include "ui/TextConvert.h"
+#include "document/TextConvert.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "core/Cp932.h"
 #include "core/DeadRows.h"
 #include "core/Dictionary.h"
-#include "core/Module1.h"
 #include "core/Utf8.h"
 
 namespace {

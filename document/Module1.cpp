@@ -1,4 +1,4 @@
-#include "core/Module1.h"
+#include "document/Module1.h"
 
 namespace sorivant {
 

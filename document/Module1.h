@@ -1,15 +1,14 @@
 // Program-wide state shared by both windows; everything else is per command.
+// The dictionary itself lives in core/; this is the window side of it.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "Dictionary.h"
+#include "core/Dictionary.h"
 
 namespace sorivant {
-
-inline constexpr std::u16string_view DefaultDicName = u"広島弁.dic";
 
 struct Module1 {
     std::filesystem::path AppFolder;  // where the dictionaries live

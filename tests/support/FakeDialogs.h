@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ui/Dialogs.h"
+#include "document/Dialogs.h"
 
 namespace sorivant::test {
 
