@@ -1,0 +1,45 @@
+// Which encoding a text file is in, and the text in and out of it. Documents
+// and dictionaries share this one detection.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/Cp932.h"
+
+namespace sorivant {
+
+enum class TextEncoding {
+    Cp932,       // Shift_JIS as Windows writes it; also plain ASCII
+    Utf8,        // no byte order mark
+    Utf8Bom,     // EF BB BF first
+    Utf16LeBom,  // FF FE first
+    Utf16BeBom,  // FE FF first
+};
+
+// A byte order mark decides. Otherwise the bytes are UTF-8 when they are valid
+// UTF-8 with at least one multi-byte character and read no worse as UTF-8 than
+// as code page 932; anything else is code page 932.
+TextEncoding DetectEncoding(std::string_view bytes);
+
+// Bytes of the byte order mark the encoding starts with (0 when it has none).
+std::size_t BomLength(TextEncoding encoding);
+
+// For messages and --check: "Shift_JIS", "UTF-8", "UTF-8 (BOM)", ...
+std::string_view EncodingName(TextEncoding encoding);
+
+// Decodes bytes in the given encoding, skipping its byte order mark. Bytes
+// that are not text in it become kReplacementChar; their offsets (from the
+// start of bytes) go to *problems.
+std::u16string DecodeText(std::string_view bytes, TextEncoding encoding,
+                          DecodeProblems* problems = nullptr);
+
+// Encodes text in the given encoding, byte order mark first. Only code page
+// 932 can lose characters (written as "?"); lone surrogates, which no
+// encoding holds, become U+FFFD in the Unicode ones. Their count goes to
+// *unmappable.
+std::string EncodeText(std::u16string_view text, TextEncoding encoding,
+                       std::size_t* unmappable = nullptr);
+
+}  // namespace sorivant

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "core/TextEncoding.h"
+#include "tests/support/TestText.h"
+
+namespace sorivant {
+namespace {
+
+using test::Sjis;
+using test::U;
+
+TEST(TextEncoding, DetectsFromTheBytes) {
+    const std::string utf8 = "今日は雨が降っている。\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        TextEncoding expected;
+    } cases[] = {
+        {"empty", "", TextEncoding::Cp932},
+        {"ASCII", "abc\r\n", TextEncoding::Cp932},
+        {"Shift_JIS", Sjis("今日は雨が降っている。\r\n"), TextEncoding::Cp932},
+        {"half-width kana", Sjis("ｱｲｳｴｵ"), TextEncoding::Cp932},
+        {"UTF-8", utf8, TextEncoding::Utf8},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, TextEncoding::Utf8Bom},
+        {"UTF-16LE with BOM", std::string("\xFF\xFE\x42\x30", 4), TextEncoding::Utf16LeBom},
+        {"UTF-16BE with BOM", std::string("\xFE\xFF\x30\x42", 4), TextEncoding::Utf16BeBom},
+        {"UTF-8 Latin", "caf\xC3\xA9", TextEncoding::Utf8},
+        // Valid as both; as UTF-8 it would be a Samaritan letter and "[".
+        {"Shift_JIS that is also UTF-8", Sjis("燿ー"), TextEncoding::Cp932},
+        {"broken UTF-8", utf8.substr(0, utf8.size() - 4), TextEncoding::Cp932},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DetectEncoding(c.bytes), c.expected) << c.what;
+}
+
+TEST(TextEncoding, RoundTripsInEveryEncoding) {
+    const std::u16string text = U("一行目、あいう\r\nABC ｱｲｳ 😀\n");
+    for (TextEncoding e : {TextEncoding::Utf8, TextEncoding::Utf8Bom, TextEncoding::Utf16LeBom,
+                           TextEncoding::Utf16BeBom}) {
+        std::size_t lost = 99;
+        const std::string bytes = EncodeText(text, e, &lost);
+        EXPECT_EQ(lost, 0u) << EncodingName(e);
+        EXPECT_EQ(DetectEncoding(bytes), e) << EncodingName(e);
+        DecodeProblems problems;
+        EXPECT_EQ(DecodeText(bytes, e, &problems), text) << EncodingName(e);
+        EXPECT_TRUE(problems.empty()) << EncodingName(e);
+    }
+    std::size_t lost = 99;
+    EXPECT_EQ(DecodeText(EncodeText(text, TextEncoding::Cp932, &lost), TextEncoding::Cp932),
+              U("一行目、あいう\r\nABC ｱｲｳ ?\n"));
+    EXPECT_EQ(lost, 1u);
+}
+
+TEST(TextEncoding, DamagedBytesBecomeReplacementsWithOffsets) {
+    DecodeProblems problems;
+    EXPECT_EQ(DecodeText("\xEF\xBB\xBF"
+                         "a\xFF"
+                         "b\xE3\x81",
+                         TextEncoding::Utf8Bom, &problems),
+              u"a\uFFFDb\uFFFD");
+    EXPECT_EQ(problems.offsets, (std::vector<std::size_t>{4, 6}));
+
+    problems = {};
+    EXPECT_EQ(
+        DecodeText(std::string("\xFF\xFE\x42\x30\x41", 5), TextEncoding::Utf16LeBom, &problems),
+        u"\u3042\uFFFD");
+    EXPECT_EQ(problems.offsets, (std::vector<std::size_t>{4}));
+}
+
+TEST(TextEncoding, LoneSurrogatesAreCountedInUnicodeEncodings) {
+    std::size_t lost = 0;
+    EXPECT_EQ(EncodeText(u"a\xD800", TextEncoding::Utf8, &lost), "a\xEF\xBF\xBD");
+    EXPECT_EQ(lost, 1u);
+    EXPECT_EQ(EncodeText(u"\xDC00", TextEncoding::Utf16BeBom, &lost),
+              std::string("\xFE\xFF\xFF\xFD", 4));
+    EXPECT_EQ(lost, 1u);
+}
+
+}  // namespace
+}  // namespace sorivant
