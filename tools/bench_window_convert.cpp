@@ -28,7 +28,7 @@ class NoDialogs : public sorivant::Dialogs {
         return sorivant::MsgResult::Ok;
     }
     QString ShowOpen(QWidget*, const QString&) override { return {}; }
-    QString ShowSave(QWidget*, const QString&) override { return {}; }
+    QString ShowSave(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
 QString SampleText(qsizetype chars) {

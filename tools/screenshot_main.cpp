@@ -22,7 +22,7 @@ class UnattendedDialogs : public sorivant::Dialogs {
                                                    : sorivant::MsgResult::Cancel;
     }
     QString ShowOpen(QWidget*, const QString&) override { return {}; }
-    QString ShowSave(QWidget*, const QString&) override { return {}; }
+    QString ShowSave(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
 const QString kSample = QStringLiteral(
