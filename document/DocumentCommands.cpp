@@ -115,9 +115,8 @@ void DocumentCommands::Load(const QString& path) {
 bool DocumentCommands::ConfirmLosses(const EncodedDocument& encoded) {
     // Only code page 932 loses characters; a Unicode file holds them all.
     if (encoded.unmappable == 0 || format_.encoding != TextEncoding::Cp932) return true;
-    return dialogs_.MsgBox(view_.DialogParent(),
-                           UnmappableQuestion(encoded),
-                           MsgButtons::YesNo, MsgIcon::Exclamation) == MsgResult::Yes;
+    return dialogs_.MsgBox(view_.DialogParent(), UnmappableQuestion(encoded), MsgButtons::YesNo,
+                           MsgIcon::Exclamation) == MsgResult::Yes;
 }
 
 QString DocumentCommands::SuggestedSavePath() const {
@@ -130,8 +129,7 @@ SaveOutcome DocumentCommands::Save() {
     if (!state_.Modified) return SaveOutcome::NothingToSave;
     const EncodedDocument encoded = EncodeDocument(view_.DocumentText(), format_);
     if (!ConfirmLosses(encoded)) return SaveOutcome::NotSaved;
-    const QString path =
-        dialogs_.ShowSave(view_.DialogParent(), kFileFilter, SuggestedSavePath());
+    const QString path = dialogs_.ShowSave(view_.DialogParent(), kFileFilter, SuggestedSavePath());
     if (path.isEmpty()) return SaveOutcome::NotSaved;
     try {
         WriteDocumentFile(path, encoded.bytes);

@@ -10,7 +10,7 @@ namespace sorivant {
 enum class LineEndStyle { CrLf, Lf, Cr };
 
 struct BoxText {
-    std::u16string text;        // "\n" line ends, the final one taken off
+    std::u16string text;  // "\n" line ends, the final one taken off
     LineEndStyle style = LineEndStyle::CrLf;
     bool finalLineEnd = false;  // the file ended with a line end
 };

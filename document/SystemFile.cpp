@@ -124,8 +124,8 @@ int ReplaceFile(const QString& path, std::string_view bytes) {
     QByteArray temporary = targetName + ".XXXXXX";
 
     struct stat st {};
-    const mode_t mode = ::stat(targetName.constData(), &st) == 0 ? (st.st_mode & 07777)
-                                                                   : NewFileMode();
+    const mode_t mode =
+        ::stat(targetName.constData(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
     Fd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) return errno;
     int error = 0;

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "core/Cp932.h"
-#include "document/Module1.h"
 #include "document/Dialogs.h"
-#include "ui/Form1.h"
+#include "document/Module1.h"
 #include "document/TextConvert.h"
+#include "ui/Form1.h"
 
 namespace {
 

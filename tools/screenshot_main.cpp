@@ -5,8 +5,8 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "document/Module1.h"
 #include "document/Dialogs.h"
+#include "document/Module1.h"
 #include "ui/Form1.h"
 #include "ui/frmAbout.h"
 

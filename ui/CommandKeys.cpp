@@ -21,7 +21,8 @@ void AddCommandKeys(QWidget* window, QAbstractButton* button, const QList<QKeySe
     AddWindowKeys(window, keys, std::move(run));
     QStringList names;
     for (const QKeySequence& key : keys) names << key.toString(QKeySequence::NativeText);
-    button->setToolTip(QStringLiteral("%1 (%2)").arg(button->text(), names.join(QStringLiteral(", "))));
+    button->setToolTip(
+        QStringLiteral("%1 (%2)").arg(button->text(), names.join(QStringLiteral(", "))));
 }
 
 void EnterPressesButton::Watch(QAbstractButton* button) { button->installEventFilter(this); }

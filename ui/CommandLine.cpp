@@ -17,13 +17,14 @@ bool AsksOnlyTheTerminal(int argc, const char* const* argv) {
     return false;
 }
 
-std::optional<int> ParseCommandLine(const QStringList& arguments, CommandLine& line,
-                                    QString& out, QString& err) {
+std::optional<int> ParseCommandLine(const QStringList& arguments, CommandLine& line, QString& out,
+                                    QString& err) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("ソリバント: 標準語の文章を広島弁に変換します。"));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
-                                  QStringLiteral("この説明を出して終わります。"));
+    const QCommandLineOption help(
+        {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+        QStringLiteral("この説明を出して終わります。"));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("版を出して終わります。"));
     parser.addOption(help);

@@ -23,7 +23,7 @@ struct CommandLine {
 // Parses arguments (the program's name first). Help and the version are
 // written to out, bad use to err; the exit status is then returned in
 // place of a CommandLine.
-std::optional<int> ParseCommandLine(const QStringList& arguments, CommandLine& line,
-                                    QString& out, QString& err);
+std::optional<int> ParseCommandLine(const QStringList& arguments, CommandLine& line, QString& out,
+                                    QString& err);
 
 }  // namespace sorivant

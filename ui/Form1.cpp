@@ -9,8 +9,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "document/Module1.h"
 #include "document/Dialogs.h"
+#include "document/Module1.h"
 #include "ui/ButtonPointer.h"
 #include "ui/CommandKeys.h"
 #include "ui/ConversionRun.h"
@@ -105,20 +105,26 @@ Form1::Form1(Module1& state, Dialogs& dialogs, QWidget* parent)
 Form1::~Form1() = default;
 
 void Form1::AddKeys() {
-    AddCommandKeys(this, Command1, {QKeySequence(Qt::CTRL | Qt::Key_N)}, [this] { Command1_Click(); });
-    AddCommandKeys(this, Command2, {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { Command2_Click(); });
-    AddCommandKeys(this, Command3, {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { Command3_Click(); });
-    AddCommandKeys(this, Command4, {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return)},
+    AddCommandKeys(this, Command1, {QKeySequence(Qt::CTRL | Qt::Key_N)},
+                   [this] { Command1_Click(); });
+    AddCommandKeys(this, Command2, {QKeySequence(Qt::CTRL | Qt::Key_O)},
+                   [this] { Command2_Click(); });
+    AddCommandKeys(this, Command3, {QKeySequence(Qt::CTRL | Qt::Key_S)},
+                   [this] { Command3_Click(); });
+    AddCommandKeys(this, Command4,
+                   {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return)},
                    [this] { Command4_Click(); });
     // The keypad's Enter too, not named twice in the tooltip.
     AddWindowKeys(this, {QKeySequence(Qt::CTRL | Qt::Key_Enter)}, [this] { Command4_Click(); });
     AddCommandKeys(this, Command5, {QKeySequence(Qt::Key_F1)}, [this] { Command5_Click(); });
-    AddCommandKeys(this, Command6, {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { Command6_Click(); });
+    AddCommandKeys(this, Command6, {QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                   [this] { Command6_Click(); });
     // The text box undoes by itself while it has the focus; these reach it
     // from the buttons, which the pointer gives the focus to.
     AddWindowKeys(this, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { Undo(); });
-    AddWindowKeys(this, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-                  [this] { Redo(); });
+    AddWindowKeys(
+        this, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        [this] { Redo(); });
     auto* enter = new EnterPressesButton(this);
     for (QToolButton* button : {Command1, Command2, Command3, Command4, Command5, Command6})
         enter->Watch(button);

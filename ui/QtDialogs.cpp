@@ -89,12 +89,13 @@ std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& clas
         dialog->setDirectory(info.absoluteFilePath());
     } else {
         dialog->setDirectory(info.absolutePath());
-        dialog->selectFile(info.fileName());
-        // A file the first filter hides is proposed under the one that shows everything.
+        // A file the first filter hides is proposed under the one that shows
+        // everything; chosen before the name, which a change of filter rewrites.
         const QStringList filters = dialog->nameFilters();
         if (filters.size() > 1 &&
             info.suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) != 0)
             dialog->selectNameFilter(filters.last());
+        dialog->selectFile(info.fileName());
     }
     return dialog;
 }

@@ -20,8 +20,8 @@
 #include <QSvgRenderer>
 #include <exception>
 
-#include "document/Module1.h"
 #include "document/Dialogs.h"
+#include "document/Module1.h"
 #include "document/TextConvert.h"
 #include "ui/Twips.h"
 

@@ -12,8 +12,7 @@ namespace {
 // Answers on the terminal when the command line asks for that, else nothing.
 std::optional<int> Answered(const QCoreApplication& app, sorivant::CommandLine& line) {
     QString out, err;
-    const std::optional<int> status =
-        sorivant::ParseCommandLine(app.arguments(), line, out, err);
+    const std::optional<int> status = sorivant::ParseCommandLine(app.arguments(), line, out, err);
     std::fputs(out.toLocal8Bit().constData(), stdout);
     std::fputs(err.toLocal8Bit().constData(), stderr);
     return status;

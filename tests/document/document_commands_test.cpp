@@ -36,7 +36,8 @@ class DocumentCommandsTest : public ::testing::Test {
     }
     static std::string Read(const QString& path) {
         QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("<none>");
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString()
+                                              : std::string("<none>");
     }
 };
 
@@ -203,7 +204,8 @@ TEST_F(DocumentCommandsTest, UndecodableNoticeNamesTheEncoding) {
     commands.Open();
     ASSERT_EQ(dialogs.asked.size(), 1);
     const QString prompt = dialogs.asked.first().prompt;
-    EXPECT_TRUE(prompt.contains(path) && prompt.contains(QStringLiteral("Shift_JIS で読めん所が 1 か所")))
+    EXPECT_TRUE(prompt.contains(path) &&
+                prompt.contains(QStringLiteral("Shift_JIS で読めん所が 1 か所")))
         << Q8(prompt);
     EXPECT_FALSE(state.Modified);
 }

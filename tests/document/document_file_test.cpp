@@ -66,34 +66,49 @@ struct RoundTrip {
     const char* name;
     std::string bytes;
     TextEncoding encoding;
-    std::u16string box;    // what the text box shows
-    std::string written;   // empty: the same bytes
+    std::u16string box;   // what the text box shows
+    std::string written;  // empty: the same bytes
 };
 
 TEST_F(DocumentFileTest, OpenThenSaveUnchangedWritesTheSameBytes) {
     const RoundTrip cases[] = {
-        {"CR LF, final line end", Sjis("一行目\r\n二行目\r\n"), TextEncoding::Cp932,
-         U("一行目\n二行目"), {}},
-        {"CR LF, none at the end", Sjis("一行目\r\n二行目"), TextEncoding::Cp932,
-         U("一行目\n二行目"), {}},
+        {"CR LF, final line end",
+         Sjis("一行目\r\n二行目\r\n"),
+         TextEncoding::Cp932,
+         U("一行目\n二行目"),
+         {}},
+        {"CR LF, none at the end",
+         Sjis("一行目\r\n二行目"),
+         TextEncoding::Cp932,
+         U("一行目\n二行目"),
+         {}},
         {"LF", Sjis("一\n二\n"), TextEncoding::Cp932, U("一\n二"), {}},
         {"lone CR", Sjis("一\r二\r"), TextEncoding::Cp932, U("一\n二"), {}},
         {"lone CR, none at the end", Sjis("一\r二"), TextEncoding::Cp932, U("一\n二"), {}},
         {"blank lines at the end", Sjis("一\r\n\r\n\r\n"), TextEncoding::Cp932, U("一\n\n"), {}},
         {"only a line end", "\r\n", TextEncoding::Cp932, u"", {}},
         {"empty file", "", TextEncoding::Cp932, u"", {}},
-        {"half-width kana and NEC rows", Sjis("ｱｲｳ①Ⅰ～\r\n"), TextEncoding::Cp932,
-         U("ｱｲｳ①Ⅰ～"), {}},
+        {"half-width kana and NEC rows",
+         Sjis("ｱｲｳ①Ⅰ～\r\n"),
+         TextEncoding::Cp932,
+         U("ｱｲｳ①Ⅰ～"),
+         {}},
         {"UTF-8", "日本語\nです\n", TextEncoding::Utf8, U("日本語\nです"), {}},
         {"UTF-8 with a pictograph", "笑顔😀\r\n", TextEncoding::Utf8, U("笑顔😀"), {}},
         {"UTF-8 with BOM", "\xEF\xBB\xBF日本語\r\n", TextEncoding::Utf8Bom, U("日本語"), {}},
-        {"UTF-16LE with BOM", std::string("\xFF\xFE\x42\x30\r\0\n\0", 8),
-         TextEncoding::Utf16LeBom, u"\u3042", {}},
-        {"UTF-16BE with BOM", std::string("\xFE\xFF\x30\x42\0\r", 6), TextEncoding::Utf16BeBom,
-         u"\u3042", {}},
+        {"UTF-16LE with BOM",
+         std::string("\xFF\xFE\x42\x30\r\0\n\0", 8),
+         TextEncoding::Utf16LeBom,
+         u"\u3042",
+         {}},
+        {"UTF-16BE with BOM",
+         std::string("\xFE\xFF\x30\x42\0\r", 6),
+         TextEncoding::Utf16BeBom,
+         u"\u3042",
+         {}},
         // Two byte codes for one character: written as Windows writes it.
-        {"IBM extension in the NEC-selected rows", "\xED\x40\r\n", TextEncoding::Cp932,
-         u"\u7E8A", "\xFA\x5C\r\n"},
+        {"IBM extension in the NEC-selected rows", "\xED\x40\r\n", TextEncoding::Cp932, u"\u7E8A",
+         "\xFA\x5C\r\n"},
         {"NEC row 13 duplicate of a JIS symbol", "\x87\x90", TextEncoding::Cp932, u"\u2252",
          "\x81\xE0"},
     };
@@ -183,18 +198,17 @@ TEST(SystemReason, SaysWhyInJapaneseWithTheSystemsOwnText) {
         int error;
         const char* words;
     } cases[] = {
-        {ENOSPC, "ディスクがいっぱい"},   {EACCES, "許可がない"},
-        {EPERM, "許可がない"},            {EROFS, "読み取り専用"},
-        {EFBIG, "大きすぎる"},            {EDQUOT, "割り当てを使い切"},
-        {ENOENT, "見つからん"},           {EISDIR, "フォルダーじゃけぇ"},
-        {EIO, "読み書きでエラー"},        {ENAMETOOLONG, "名前が長すぎる"},
+        {ENOSPC, "ディスクがいっぱい"}, {EACCES, "許可がない"},
+        {EPERM, "許可がない"},          {EROFS, "読み取り専用"},
+        {EFBIG, "大きすぎる"},          {EDQUOT, "割り当てを使い切"},
+        {ENOENT, "見つからん"},         {EISDIR, "フォルダーじゃけぇ"},
+        {EIO, "読み書きでエラー"},      {ENAMETOOLONG, "名前が長すぎる"},
     };
     for (const auto& c : cases) {
         const QString reason = SystemReason(c.error, QStringLiteral("保存できんかったで。"));
         EXPECT_TRUE(reason.contains(QString::fromUtf8(c.words))) << Q8(reason);
         EXPECT_TRUE(reason.contains(QStringLiteral("保存できんかったで。"))) << Q8(reason);
-        EXPECT_TRUE(reason.contains(QString::fromLocal8Bit(std::strerror(c.error))))
-            << Q8(reason);
+        EXPECT_TRUE(reason.contains(QString::fromLocal8Bit(std::strerror(c.error)))) << Q8(reason);
     }
 }
 

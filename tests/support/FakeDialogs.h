@@ -24,7 +24,7 @@ class FakeDialogs : public Dialogs {
     QList<AskedBox> asked;
     QStringList openFilters, saveFilters;
     QStringList saveSuggestions;  // what each ShowSave proposed
-    bool exhausted = false;  // set when a dialog came with no scripted answer
+    bool exhausted = false;       // set when a dialog came with no scripted answer
 
     MsgResult MsgBox(QWidget*, const QString& prompt, MsgButtons buttons, MsgIcon icon,
                      const QString& caption) override {

@@ -99,8 +99,8 @@ void TestCommandLine::parsesOneFile() {
     QCOMPARE(line.file, QStringLiteral("文書.txt"));
     // After "--" a name that looks like an option is a file.
     QVERIFY(!ParseCommandLine(
-        {QStringLiteral("sorivant"), QStringLiteral("--"), QStringLiteral("--version")}, line,
-        out, err));
+        {QStringLiteral("sorivant"), QStringLiteral("--"), QStringLiteral("--version")}, line, out,
+        err));
     QCOMPARE(line.file, QStringLiteral("--version"));
     QVERIFY(out.isEmpty() && err.isEmpty());
 }

@@ -80,8 +80,10 @@ void TestDesktopKeys::newOpenSaveByKeys() {
     Shown f;
     QVERIFY(f.ok);
     const auto focusNow = [&] {
-        if (focus == Focus::Button) PointerOver(f.form->Command5);
-        else PointerOver(f.form->Text1->viewport());
+        if (focus == Focus::Button)
+            PointerOver(f.form->Command5);
+        else
+            PointerOver(f.form->Text1->viewport());
     };
     f.Type(QStringLiteral("書いた文"));
     const QString saved = f.Path(QStringLiteral("saved.txt"));
@@ -208,8 +210,7 @@ void TestDesktopKeys::openThenCtrlSOverTheSameFileWritesTheSameBytes() {
     QVERIFY(WriteBytes(path, bytes));
     f.dialogs.openPaths = {path};
     f.Press(Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(f.form->Text1->toPlainText(),
-             QStringLiteral("今日は暑いです。\n明日も暑いです。"));
+    QCOMPARE(f.form->Text1->toPlainText(), QStringLiteral("今日は暑いです。\n明日も暑いです。"));
     f.form->Text1->moveCursor(QTextCursor::End);
     QTest::keyClick(f.form->Text1, Qt::Key_Space);
     QTest::keyClick(f.form->Text1, Qt::Key_Backspace);

@@ -325,7 +325,8 @@ void TestDocumentCommands::openEditBackAndSaveOverWritesTheSameBytes_data() {
     QTest::newRow("LF") << Cp932Bytes(QStringLiteral("一\n二\n"));
     QTest::newRow("lone CR") << Cp932Bytes(QStringLiteral("一\r二\r"));
     QTest::newRow("UTF-8") << QStringLiteral("日本語の文\n二行目\n").toUtf8();
-    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + QStringLiteral("一\r\n").toUtf8();
+    QTest::newRow("UTF-8 with BOM")
+        << QByteArray("\xEF\xBB\xBF") + QStringLiteral("一\r\n").toUtf8();
 }
 
 // Typed and taken back, so the text is marked changed but is what was opened.

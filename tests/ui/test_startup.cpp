@@ -153,8 +153,7 @@ void TestStartup::exitFromInsideAConversionEndsTheProgram() {
 }
 
 // What the window shows for a file named on the command line, once it runs.
-QString TextShownAtStartUp(Module1& state, FakeDialogs& dialogs, const QString& file,
-                           int& status) {
+QString TextShownAtStartUp(Module1& state, FakeDialogs& dialogs, const QString& file, int& status) {
     QString shown;
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
