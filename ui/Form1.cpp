@@ -112,10 +112,10 @@ void Form1::AddKeys() {
     AddCommandKeys(this, Command3, {QKeySequence(Qt::CTRL | Qt::Key_S)},
                    [this] { Command3_Click(); });
     AddCommandKeys(this, Command4,
-                   {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return)},
+                   {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
                    [this] { Command4_Click(); });
-    // The keypad's Enter too, not named twice in the tooltip.
-    AddWindowKeys(this, {QKeySequence(Qt::CTRL | Qt::Key_Enter)}, [this] { Command4_Click(); });
+    // The main Enter key (Return to the toolkit) too, named once in the tooltip.
+    AddWindowKeys(this, {QKeySequence(Qt::CTRL | Qt::Key_Return)}, [this] { Command4_Click(); });
     AddCommandKeys(this, Command5, {QKeySequence(Qt::Key_F1)}, [this] { Command5_Click(); });
     AddCommandKeys(this, Command6, {QKeySequence(Qt::CTRL | Qt::Key_Q)},
                    [this] { Command6_Click(); });

@@ -64,7 +64,7 @@ void TestDesktopKeys::tooltipsNameTheKeys() {
     QCOMPARE(f.form->Command1->toolTip(), QStringLiteral("新規 (Ctrl+N)"));
     QCOMPARE(f.form->Command2->toolTip(), QStringLiteral("開く (Ctrl+O)"));
     QCOMPARE(f.form->Command3->toolTip(), QStringLiteral("保存 (Ctrl+S)"));
-    QCOMPARE(f.form->Command4->toolTip(), QStringLiteral("変換 (F5, Ctrl+Return)"));
+    QCOMPARE(f.form->Command4->toolTip(), QStringLiteral("変換 (F5, Ctrl+Enter)"));
     QCOMPARE(f.form->Command5->toolTip(), QStringLiteral("情報 (F1)"));
     QCOMPARE(f.form->Command6->toolTip(), QStringLiteral("終了 (Ctrl+Q)"));
 }
