@@ -25,8 +25,9 @@ class Dialogs {
     // Full path chosen, or empty when cancelled. filter is in the classic
     // "Text|*.txt|すべてのファイル|*.*|" form.
     virtual QString ShowOpen(QWidget* parent, const QString& filter) = 0;
-    // Asks before replacing an existing file.
-    virtual QString ShowSave(QWidget* parent, const QString& filter) = 0;
+    // Asks before replacing an existing file. suggested is a file to propose,
+    // or a folder to start in, or empty.
+    virtual QString ShowSave(QWidget* parent, const QString& filter, const QString& suggested) = 0;
 };
 
 }  // namespace sorivant

@@ -1,27 +1,43 @@
 #include "document/DocumentCommands.h"
 
-#include "document/Module1.h"
+#include <QFileInfo>
+
+#include "document/Dialogs.h"
 #include "document/DocumentFile.h"
 #include "document/DocumentView.h"
-#include "document/Dialogs.h"
+#include "document/Module1.h"
 
 namespace sorivant {
 namespace {
 
-const QString kSaveQuestion = QStringLiteral("変更を保存するんかいの？");
-
-QString UnmappableQuestion(std::size_t count) {
-    return QStringLiteral(
-               "Shift_JIS で書けん文字が %1 個あるけぇ、保存すると「?」になってしまうで。"
-               "それでも保存するんかいの？")
-        .arg(count);
+QString NamedCharacters(const QStringList& chars) {
+    QString out;
+    for (const QString& c : chars) {
+        // The code tells look-alikes apart: 〜 U+301C is lost where ～ U+FF5E is kept.
+        const QString code =
+            QStringLiteral("%1").arg(c.toUcs4().value(0), 4, 16, QLatin1Char('0')).toUpper();
+        out += QStringLiteral("「%1」(U+%2)").arg(c, code);
+    }
+    return out;
 }
 
-QString UndecodableNotice(const QString& path, std::size_t count) {
+QString UnmappableQuestion(const EncodedDocument& encoded) {
+    QString named = NamedCharacters(encoded.firstLost);
+    if (encoded.moreLost) named += QStringLiteral("など");
     return QStringLiteral(
-               "「%1」には Shift_JIS で読めん所が %2 "
+               "Shift_JIS で書けん文字が %1 個（%2）あるけぇ、保存すると「?」になってしまうで。"
+               "それでも保存するんかいの？")
+        .arg(encoded.unmappable)
+        .arg(named);
+}
+
+QString UndecodableNotice(const QString& path, std::size_t count, TextEncoding encoding) {
+    return QStringLiteral(
+               "「%1」には %2 で読めん所が %3 "
                "か所あったけぇ、そこは「\uFFFD」にしといたで。")
         .arg(path)
+        .arg(QString::fromUtf8(EncodingName(encoding).data(),
+                               static_cast<qsizetype>(EncodingName(encoding).size())))
         .arg(count);
 }
 
@@ -35,6 +51,11 @@ bool DocumentCommands::SaveQuestionAllowsGoingOn() {
     switch (dialogs_.MsgBox(view_.DialogParent(), kSaveQuestion, MsgButtons::YesNoCancel,
                             MsgIcon::Exclamation)) {
         case MsgResult::Yes:
+            if (state_.Converting) {
+                dialogs_.MsgBox(view_.DialogParent(), kSaveWaitsForConversion, MsgButtons::Ok,
+                                MsgIcon::Information);
+                return false;
+            }
             return Save() == SaveOutcome::Saved;
         case MsgResult::No:
             return true;
@@ -53,6 +74,8 @@ void DocumentCommands::New() {
     if (!SaveQuestionAllowsGoingOn()) return;
     view_.SetDocumentText(QString());
     state_.Modified = false;
+    format_ = kNewTextFormat;
+    path_.clear();
 }
 
 void DocumentCommands::Open() {
@@ -60,30 +83,53 @@ void DocumentCommands::Open() {
     if (!SaveQuestionAllowsGoingOn()) return;
     const QString path = dialogs_.ShowOpen(view_.DialogParent(), kFileFilter);
     if (path.isEmpty()) return;  // the text and its flag stay as they were
-    OpenedDocument doc;
+    Load(path);
+}
+
+void DocumentCommands::OpenFile(const QString& path) {
+    if (state_.Converting) return;
+    if (!SaveQuestionAllowsGoingOn()) return;
+    Load(path);
+}
+
+void DocumentCommands::Load(const QString& path) {
+    OpenedDocument opened;
     try {
-        doc = ReadDocumentFile(path);
+        opened = ReadDocumentFile(path);
     } catch (const DocumentFileError& e) {
         state_.Modified = true;
         ShowFileError(e.path(), e.reason());
         return;
     }
-    view_.SetDocumentText(doc.text);
+    view_.SetDocumentText(opened.document.text);
     state_.Modified = false;
-    if (doc.undecodable > 0)
-        dialogs_.MsgBox(view_.DialogParent(), UndecodableNotice(path, doc.undecodable),
+    format_ = opened.document.format;
+    path_ = opened.document.path;
+    lastFolder_ = QFileInfo(path_).absolutePath();
+    if (opened.undecodable > 0)
+        dialogs_.MsgBox(view_.DialogParent(),
+                        UndecodableNotice(path, opened.undecodable, format_.encoding),
                         MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+bool DocumentCommands::ConfirmLosses(const EncodedDocument& encoded) {
+    // Only code page 932 loses characters; a Unicode file holds them all.
+    if (encoded.unmappable == 0 || format_.encoding != TextEncoding::Cp932) return true;
+    return dialogs_.MsgBox(view_.DialogParent(), UnmappableQuestion(encoded), MsgButtons::YesNo,
+                           MsgIcon::Exclamation) == MsgResult::Yes;
+}
+
+QString DocumentCommands::SuggestedSavePath() const {
+    if (!path_.isEmpty()) return path_;
+    return lastFolder_;
 }
 
 SaveOutcome DocumentCommands::Save() {
     if (state_.Converting) return SaveOutcome::NotSaved;
     if (!state_.Modified) return SaveOutcome::NothingToSave;
-    const EncodedDocument encoded = EncodeDocument(view_.DocumentText());
-    if (encoded.unmappable > 0 &&
-        dialogs_.MsgBox(view_.DialogParent(), UnmappableQuestion(encoded.unmappable),
-                        MsgButtons::YesNo, MsgIcon::Exclamation) != MsgResult::Yes)
-        return SaveOutcome::NotSaved;
-    const QString path = dialogs_.ShowSave(view_.DialogParent(), kFileFilter);
+    const EncodedDocument encoded = EncodeDocument(view_.DocumentText(), format_);
+    if (!ConfirmLosses(encoded)) return SaveOutcome::NotSaved;
+    const QString path = dialogs_.ShowSave(view_.DialogParent(), kFileFilter, SuggestedSavePath());
     if (path.isEmpty()) return SaveOutcome::NotSaved;
     try {
         WriteDocumentFile(path, encoded.bytes);
@@ -93,6 +139,8 @@ SaveOutcome DocumentCommands::Save() {
         return SaveOutcome::NotSaved;
     }
     state_.Modified = false;
+    path_ = QFileInfo(path).absoluteFilePath();
+    lastFolder_ = QFileInfo(path_).absolutePath();
     return SaveOutcome::Saved;
 }
 

@@ -1,19 +1,37 @@
 #include "document/DocumentFile.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "core/Cp932.h"
-#include "document/LineEnds.h"
+#include "document/SystemFile.h"
 #include "document/TextConvert.h"
 
 namespace sorivant {
 namespace {
 
-QString WithDetail(const QString& reason, const QString& detail) {
-    return detail.isEmpty() ? reason
-                            : reason + QStringLiteral("（") + detail + QStringLiteral("）");
+// A character code page 932 has no code for: a surrogate pair or lone
+// surrogate, or one that encodes to the "?" stand-in.
+bool LostInCp932(std::u16string_view ch) {
+    if (ch.size() != 1) return true;
+    const char16_t c = ch.front();
+    if (c < 0x80 || IsDoubleByteChar(c)) return false;
+    if (c >= 0xD800 && c <= 0xDFFF) return true;
+    return EncodeCp932(ch) == "?";
+}
+
+QStringList FirstLostInCp932(std::u16string_view text) {
+    QStringList lost;
+    // One more than named, to know whether others follow.
+    for (std::size_t i = 0; i < text.size() && lost.size() <= kLostCharactersNamed;) {
+        const bool pair = QChar::isHighSurrogate(text[i]) && i + 1 < text.size() &&
+                          QChar::isLowSurrogate(text[i + 1]);
+        const std::u16string_view ch = text.substr(i, pair ? 2 : 1);
+        i += ch.size();
+        if (!LostInCp932(ch)) continue;
+        const QString s = ToQString(ch);
+        if (!lost.contains(s)) lost.append(s);
+    }
+    return lost;
 }
 
 }  // namespace
@@ -24,53 +42,42 @@ DocumentFileError::DocumentFileError(QString path, QString reason)
       reason_(std::move(reason)) {}
 
 OpenedDocument ReadDocumentFile(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) throw DocumentFileError(path, QStringLiteral("ファイルが見つからんで。"));
-    if (info.isDir())
+    std::string bytes;
+    if (const int error = ReadWholeFile(path, bytes))
         throw DocumentFileError(path,
-                                QStringLiteral("ファイルじゃのうてフォルダーじゃけぇ開けんで。"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DocumentFileError(
-            path, WithDetail(QStringLiteral("ファイルを開けんかったで。"), file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw DocumentFileError(
-            path, WithDetail(QStringLiteral("ファイルを読めんかったで。"), file.errorString()));
+                                SystemReason(error, QStringLiteral("ファイルを読めんかったで。")));
+    const TextEncoding encoding = DetectEncoding(bytes);
     DecodeProblems problems;
-    const std::u16string decoded =
-        DecodeCp932({bytes.constData(), static_cast<std::size_t>(bytes.size())}, &problems);
-    const std::u16string boxText = ToBoxLineEnds(decoded);
-    return {ToQString(boxText), problems.offsets.size()};
+    const std::u16string decoded = DecodeText(bytes, encoding, &problems);
+    BoxText box = ToBoxLineEnds(decoded);
+    OpenedDocument out;
+    out.document.text = ToQString(box.text);
+    out.document.format = {encoding, box.style, box.finalLineEnd};
+    out.document.path = QFileInfo(path).absoluteFilePath();
+    out.undecodable = problems.offsets.size();
+    return out;
 }
 
-EncodedDocument EncodeDocument(const QString& boxText) {
+EncodedDocument EncodeDocument(const QString& boxText, const DocumentFormat& format) {
     EncodedDocument out;
-    out.bytes = EncodeCp932(ToFileLineEnds(AsU16View(boxText)), &out.unmappable);
+    const std::u16string fileText =
+        ToFileLineEnds(AsU16View(boxText), format.lineEnds, format.finalLineEnd);
+    out.bytes = EncodeText(fileText, format.encoding, &out.unmappable);
+    if (out.unmappable > 0 && format.encoding == TextEncoding::Cp932) {
+        out.firstLost = FirstLostInCp932(fileText);
+        out.moreLost = out.firstLost.size() > kLostCharactersNamed;
+        if (out.moreLost) out.firstLost.removeLast();
+    }
     return out;
 }
 
 void WriteDocumentFile(const QString& path, const std::string& bytes) {
-    if (QFileInfo(path).isDir())
-        throw DocumentFileError(path, QStringLiteral("フォルダーの名前じゃけぇ保存できんで。"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw DocumentFileError(
-            path, WithDetail(QStringLiteral("ファイルを作れんかったで。"), file.errorString()));
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size) {
-        const QString detail = file.errorString();
-        file.cancelWriting();
-        throw DocumentFileError(
-            path,
-            WithDetail(QStringLiteral("書き込めんかったけぇ、前のファイルはそのままにしたで。"),
-                       detail));
+    const bool existed = QFileInfo(path).isFile();
+    if (const int error = ReplaceFile(path, bytes)) {
+        QString reason = SystemReason(error, QStringLiteral("保存できんかったで。"));
+        if (existed) reason += QStringLiteral("前のファイルはそのままにしたで。");
+        throw DocumentFileError(path, reason);
     }
-    if (!file.commit())
-        throw DocumentFileError(
-            path,
-            WithDetail(QStringLiteral("書き込めんかったけぇ、前のファイルはそのままにしたで。"),
-                       file.errorString()));
 }
 
 }  // namespace sorivant

@@ -1,10 +1,14 @@
-// Document files: code page 932 bytes on disk, the text box's text in memory.
+// Document files: bytes on disk in the encoding and layout they came in, the
+// text box's text in memory.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+
+#include "document/Document.h"
 
 namespace sorivant {
 
@@ -22,22 +26,29 @@ class DocumentFileError : public std::runtime_error {
 };
 
 struct OpenedDocument {
-    QString text;                 // line ends as the text box holds them
-    std::size_t undecodable = 0;  // places that were not code page 932 text
+    Document document;
+    std::size_t undecodable = 0;  // places that were not text in the detected encoding
 };
 
 struct EncodedDocument {
-    std::string bytes;           // CR LF line ends and a final CR LF
-    std::size_t unmappable = 0;  // characters written as "?"
+    std::string bytes;
+    std::size_t unmappable = 0;  // characters the encoding cannot hold, written as "?"
+    QStringList firstLost;       // the first few of them, each once
+    bool moreLost = false;       // others follow those
 };
 
+// How many lost characters EncodeDocument names.
+inline constexpr qsizetype kLostCharactersNamed = 5;
+
+// The encoding is detected (byte order marks, UTF-8, else code page 932).
 // An empty file gives an empty text. Throws DocumentFileError.
 OpenedDocument ReadDocumentFile(const QString& path);
 
-EncodedDocument EncodeDocument(const QString& boxText);
+// The inverse of ReadDocumentFile for an unchanged text.
+EncodedDocument EncodeDocument(const QString& boxText, const DocumentFormat& format);
 
 // Writes beside the target and renames over it, so a failure leaves any
-// earlier file whole. Throws DocumentFileError.
+// earlier file whole. Throws DocumentFileError naming the system's reason.
 void WriteDocumentFile(const QString& path, const std::string& bytes);
 
 }  // namespace sorivant

@@ -1,4 +1,5 @@
-// The text box holds "\n" line ends; files hold CR LF.
+// The text box holds "\n" line ends and no final line end; a file holds one
+// line-end style and may or may not end with a line end.
 #pragma once
 
 #include <string>
@@ -6,10 +7,22 @@
 
 namespace sorivant {
 
-// CR LF, LF and a lone CR each become "\n".
-std::u16string ToBoxLineEnds(std::u16string_view fileText);
+enum class LineEndStyle { CrLf, Lf, Cr };
 
-// Each "\n" becomes CR LF, and a final CR LF ends the text.
-std::u16string ToFileLineEnds(std::u16string_view boxText);
+struct BoxText {
+    std::u16string text;  // "\n" line ends, the final one taken off
+    LineEndStyle style = LineEndStyle::CrLf;
+    bool finalLineEnd = false;  // the file ended with a line end
+};
+
+// CR LF, LF and a lone CR each become "\n". The style is the one the file
+// uses most (the first met on a tie); a file without line ends counts as CR LF.
+BoxText ToBoxLineEnds(std::u16string_view fileText);
+
+// Each "\n" becomes the style's line end, and one more ends the text when
+// finalLineEnd is set.
+std::u16string ToFileLineEnds(std::u16string_view boxText, LineEndStyle style, bool finalLineEnd);
+
+std::u16string_view LineEndChars(LineEndStyle style);
 
 }  // namespace sorivant

@@ -13,13 +13,14 @@ namespace sorivant {
 struct Module1 {
     std::filesystem::path AppFolder;  // where the dictionaries live
     std::u16string DicFileName{DefaultDicName};
-    DictionaryPtr Dic;  // DicTable and DicCount of the last good load
+    DictionaryPtr Dic;             // DicTable and DicCount of the last good load
+    std::u16string LoadedDicName;  // the file Dic came from; empty before the first load
     bool Modified = false;
     bool Converting = false;
     bool AboutOpen = false;
 
     // Loads DicFileName from AppFolder; on failure throws DictionaryError and
-    // leaves Dic wholly as it was.
+    // leaves Dic and LoadedDicName wholly as they were.
     void LoadDictionary();
 };
 

@@ -4,6 +4,7 @@ sorivant_packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6
   libgtest-dev libbenchmark-dev
   fonts-vlgothic
+  qt6-translations-l10n
 )
 
 sorivant_install_deps() {

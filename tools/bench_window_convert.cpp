@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "core/Cp932.h"
-#include "document/Module1.h"
 #include "document/Dialogs.h"
-#include "ui/Form1.h"
+#include "document/Module1.h"
 #include "document/TextConvert.h"
+#include "ui/Form1.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class NoDialogs : public sorivant::Dialogs {
         return sorivant::MsgResult::Ok;
     }
     QString ShowOpen(QWidget*, const QString&) override { return {}; }
-    QString ShowSave(QWidget*, const QString&) override { return {}; }
+    QString ShowSave(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
 QString SampleText(qsizetype chars) {

@@ -5,8 +5,8 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "document/Module1.h"
 #include "document/Dialogs.h"
+#include "document/Module1.h"
 #include "ui/Form1.h"
 #include "ui/frmAbout.h"
 
@@ -22,7 +22,7 @@ class UnattendedDialogs : public sorivant::Dialogs {
                                                    : sorivant::MsgResult::Cancel;
     }
     QString ShowOpen(QWidget*, const QString&) override { return {}; }
-    QString ShowSave(QWidget*, const QString&) override { return {}; }
+    QString ShowSave(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
 const QString kSample = QStringLiteral(

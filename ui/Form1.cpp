@@ -9,10 +9,12 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "document/Dialogs.h"
 #include "document/Module1.h"
 #include "ui/ButtonPointer.h"
+#include "ui/CommandKeys.h"
 #include "ui/ConversionRun.h"
-#include "document/Dialogs.h"
+#include "ui/FileDrop.h"
 #include "ui/HoverFocus.h"
 #include "ui/Twips.h"
 #include "ui/frmAbout.h"
@@ -87,6 +89,12 @@ Form1::Form1(Module1& state, Dialogs& dialogs, QWidget* parent)
     hover_->Watch(Text1->verticalScrollBar(), Text1);
     hover_->Watch(this, Text1);
 
+    AddKeys();
+    auto* drop = new FileDrop([this] { return !state_.Converting && !ended_; },
+                              [this](const QString& path) { OpenFile(path); }, this);
+    drop->Watch(this);
+    drop->Watch(Text1->viewport());
+
     setMinimumSize(TwipsToPixels(kMinOuterWidth) - kLayoutFrame.width(),
                    TwipsToPixels(kMinOuterHeight) - kLayoutFrame.height());
     const QRect laidOut = TwipsRect(945, 1410, 6615, 4965);
@@ -95,6 +103,42 @@ Form1::Form1(Module1& state, Dialogs& dialogs, QWidget* parent)
 }
 
 Form1::~Form1() = default;
+
+void Form1::AddKeys() {
+    AddCommandKeys(this, Command1, {QKeySequence(Qt::CTRL | Qt::Key_N)},
+                   [this] { Command1_Click(); });
+    AddCommandKeys(this, Command2, {QKeySequence(Qt::CTRL | Qt::Key_O)},
+                   [this] { Command2_Click(); });
+    AddCommandKeys(this, Command3, {QKeySequence(Qt::CTRL | Qt::Key_S)},
+                   [this] { Command3_Click(); });
+    AddCommandKeys(this, Command4,
+                   {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+                   [this] { Command4_Click(); });
+    // The main Enter key (Return to the toolkit) too, named once in the tooltip.
+    AddWindowKeys(this, {QKeySequence(Qt::CTRL | Qt::Key_Return)}, [this] { Command4_Click(); });
+    AddCommandKeys(this, Command5, {QKeySequence(Qt::Key_F1)}, [this] { Command5_Click(); });
+    AddCommandKeys(this, Command6, {QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                   [this] { Command6_Click(); });
+    // The text box undoes by itself while it has the focus; these reach it
+    // from the buttons, which the pointer gives the focus to.
+    AddWindowKeys(this, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { Undo(); });
+    AddWindowKeys(
+        this, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        [this] { Redo(); });
+    auto* enter = new EnterPressesButton(this);
+    for (QToolButton* button : {Command1, Command2, Command3, Command4, Command5, Command6})
+        enter->Watch(button);
+}
+
+void Form1::Undo() {
+    if (!state_.Converting) Text1->undo();
+}
+
+void Form1::Redo() {
+    if (!state_.Converting) Text1->redo();
+}
+
+void Form1::OpenFile(const QString& path) { commands_.OpenFile(path); }
 
 QToolButton* Form1::MakeCommandButton(const QCursor& pointer, const QString& caption,
                                       const QString& icon, int left) {

@@ -33,6 +33,10 @@ class Form1 : public QWidget, private DocumentView {
     bool Form_Load();
 
     frmAbout* About() const { return about_; }
+    // Opens a file named on the command line or dropped on the window, with
+    // the save question first when the text is unsaved.
+    void OpenFile(const QString& path);
+    const DocumentCommands& Commands() const { return commands_; }
     // True once Exit (or the window's close control) has ended the program.
     bool HasEnded() const { return ended_; }
 
@@ -72,6 +76,9 @@ class Form1 : public QWidget, private DocumentView {
                                    const QString& icon, int left);
     void CreateAbout();
     void EndProgram();
+    void AddKeys();
+    void Undo();
+    void Redo();
 
     QString DocumentText() const override;
     void SetDocumentText(const QString& text) override;

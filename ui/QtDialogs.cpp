@@ -1,6 +1,7 @@
 #include "ui/QtDialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -79,8 +80,24 @@ std::unique_ptr<QFileDialog> MakeOpenDialog(QWidget* parent, const QString& clas
     return MakeFileDialog(parent, classicFilter, QFileDialog::AcceptOpen);
 }
 
-std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& classicFilter) {
-    return MakeFileDialog(parent, classicFilter, QFileDialog::AcceptSave);
+std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& classicFilter,
+                                            const QString& suggested) {
+    auto dialog = MakeFileDialog(parent, classicFilter, QFileDialog::AcceptSave);
+    const QFileInfo info(suggested);
+    if (suggested.isEmpty()) return dialog;
+    if (info.isDir()) {
+        dialog->setDirectory(info.absoluteFilePath());
+    } else {
+        dialog->setDirectory(info.absolutePath());
+        // A file the first filter hides is proposed under the one that shows
+        // everything; chosen before the name, which a change of filter rewrites.
+        const QStringList filters = dialog->nameFilters();
+        if (filters.size() > 1 &&
+            info.suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) != 0)
+            dialog->selectNameFilter(filters.last());
+        dialog->selectFile(info.fileName());
+    }
+    return dialog;
 }
 
 MsgResult QtDialogs::MsgBox(QWidget* parent, const QString& prompt, MsgButtons buttons,
@@ -107,8 +124,8 @@ QString QtDialogs::ShowOpen(QWidget* parent, const QString& filter) {
     return ChosenPath(*dialog);
 }
 
-QString QtDialogs::ShowSave(QWidget* parent, const QString& filter) {
-    const auto dialog = MakeSaveDialog(parent, filter);
+QString QtDialogs::ShowSave(QWidget* parent, const QString& filter, const QString& suggested) {
+    const auto dialog = MakeSaveDialog(parent, filter, suggested);
     return ChosenPath(*dialog);
 }
 

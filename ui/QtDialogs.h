@@ -19,15 +19,17 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& prom
                                             MsgButtons buttons, MsgIcon icon,
                                             const QString& caption);
 std::unique_ptr<QFileDialog> MakeOpenDialog(QWidget* parent, const QString& classicFilter);
-// Confirms before replacing an existing file.
-std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& classicFilter);
+// Confirms before replacing an existing file. suggested: a file to propose (in
+// its folder), a folder to start in, or empty.
+std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& classicFilter,
+                                            const QString& suggested = {});
 
 class QtDialogs : public Dialogs {
   public:
     MsgResult MsgBox(QWidget* parent, const QString& prompt, MsgButtons buttons, MsgIcon icon,
                      const QString& caption = kAppTitle) override;
     QString ShowOpen(QWidget* parent, const QString& filter) override;
-    QString ShowSave(QWidget* parent, const QString& filter) override;
+    QString ShowSave(QWidget* parent, const QString& filter, const QString& suggested) override;
 };
 
 }  // namespace sorivant

@@ -17,9 +17,9 @@ inline QRect TwipsRect(int left, int top, int width, int height) {
     return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
 }
 
-// The layout rules speak of the window's outer size, measured with a frame of
-// 4 pixels at each side and an 18-pixel caption. Holding that frame fixed, not
-// whatever the desktop draws, keeps the controls where the rules put them
+// The layout is drawn in the window's outer size, measured with a frame of 4
+// pixels at each side and an 18-pixel caption. Holding that frame fixed, not
+// whatever the desktop draws, keeps the controls where the layout puts them
 // under any window decoration.
 inline constexpr QSize kLayoutFrame{8, 26};
 

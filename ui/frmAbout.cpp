@@ -20,8 +20,8 @@
 #include <QSvgRenderer>
 #include <exception>
 
-#include "document/Module1.h"
 #include "document/Dialogs.h"
+#include "document/Module1.h"
 #include "document/TextConvert.h"
 #include "ui/Twips.h"
 
@@ -76,8 +76,8 @@ QLabel* ColouredLabel(QWidget* parent, const QString& text, const QColor& colour
     return label;
 }
 
-// The picture is drawn at its own size and the label stretches it, as the
-// original frame does; a missing resource leaves the frame empty.
+// The picture is drawn at its own size and the label stretches it to its
+// frame; a missing resource leaves the frame empty.
 QPixmap AboutPicture() {
     const QString path = QStringLiteral(":/images/about.svg");
     if (!QFile::exists(path)) return {};
@@ -106,6 +106,49 @@ frmAbout::frmAbout(Module1& state, Dialogs& dialogs, QWidget* parent)
     setFixedSize(TwipsToPixels(5190), TwipsToPixels(3510));
     move(TwipsToPixels(1650), TwipsToPixels(2070));  // also stops QDialog from centring it on show
     CreateControls();
+    ShowDictionaryInForce();
+}
+
+void frmAbout::ShowDictionaryInForce() {
+    const std::u16string& inForce =
+        state_.LoadedDicName.empty() ? std::u16string(DefaultDicName) : state_.LoadedDicName;
+    // A choice made in an earlier dialog but never confirmed is not the one in force.
+    state_.DicFileName = inForce;
+    const bool other = inForce != DefaultDicName;
+    Check1->setChecked(other);
+    File1->setEnabled(other);
+}
+
+void frmAbout::SelectListed(const QString& name) {
+    const QSignalBlocker blocker(File1);
+    File1->clearSelection();
+    const QList<QListWidgetItem*> found = File1->findItems(name, Qt::MatchExactly);
+    if (found.isEmpty()) return;
+    File1->setCurrentItem(found.first());
+    found.first()->setSelected(true);
+}
+
+void frmAbout::RefreshList() {
+    const QList<QListWidgetItem*> selected = File1->selectedItems();
+    QString keep = selected.isEmpty() ? QString() : selected.first()->text();
+    if (keep.isEmpty() && Check1->isChecked()) keep = ToQString(state_.DicFileName);
+    if (!listFolder_.isEmpty()) SetListFolder(listFolder_);
+    SelectListed(keep);
+}
+
+void frmAbout::PlaceOverParent() {
+    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!main || !main->isVisible()) return;
+    const QRect over = main->frameGeometry();
+    QRect placed = frameGeometry();
+    placed.moveCenter(over.center());
+    move(pos() + (placed.topLeft() - frameGeometry().topLeft()));
+}
+
+void frmAbout::showEvent(QShowEvent* event) {
+    RefreshList();
+    PlaceOverParent();
+    QDialog::showEvent(event);
 }
 
 void frmAbout::CreateControls() {
@@ -151,6 +194,7 @@ void frmAbout::CreateControls() {
 }
 
 void frmAbout::SetListFolder(const QString& folder) {
+    listFolder_ = folder;
     const QStringList names = QDir(folder).entryList({QStringLiteral("*.dic")}, QDir::Files,
                                                      QDir::Name | QDir::IgnoreCase);
     // Refilling is not a choice by the user.

@@ -9,6 +9,7 @@ class QLabel;
 class QListWidget;
 class QPaintEvent;
 class QPushButton;
+class QShowEvent;
 
 namespace sorivant {
 
@@ -23,6 +24,8 @@ class frmAbout : public QDialog {
 
     // File1.Path: lists the "*.dic" files of folder.
     void SetListFolder(const QString& folder);
+    // Reads the list again, keeping the selected file when it is still there.
+    void RefreshList();
 
     QLabel* lblTitle = nullptr;
     QLabel* lblVersion = nullptr;
@@ -40,15 +43,21 @@ class frmAbout : public QDialog {
     void closeEvent(QCloseEvent* event) override;  // Form_Unload
     void reject() override;                        // Escape confirms like OK
     void paintEvent(QPaintEvent* event) override;  // the etched rule
+    void showEvent(QShowEvent* event) override;    // fresh list, placed over the main window
 
   private:
     void CreateControls();
     void Form_Unload();
     // Loads what the dialog's state asks for; throws like LoadDictionary.
     void ApplyChoice();
+    // The box and the name as the dictionary in force has them.
+    void ShowDictionaryInForce();
+    void SelectListed(const QString& name);
+    void PlaceOverParent();
 
     Module1& state_;
     Dialogs& dialogs_;
+    QString listFolder_;
 };
 
 }  // namespace sorivant

@@ -22,11 +22,14 @@ TEST(Module1, FailedLoadLeavesTheDictionaryInForce) {
     Module1 state;
     state.AppFolder = folder;
     state.DicFileName = u"good.dic";
+    EXPECT_TRUE(state.LoadedDicName.empty());
     state.LoadDictionary();
+    EXPECT_EQ(state.LoadedDicName, u"good.dic");
     const DictionaryPtr before = state.Dic;
     state.DicFileName = u"bad.dic";
     EXPECT_THROW(state.LoadDictionary(), DictionaryError);
     EXPECT_EQ(state.Dic, before);
+    EXPECT_EQ(state.LoadedDicName, u"good.dic");
     ASSERT_EQ(state.Dic->DicCount(), 2u);
     EXPECT_EQ(state.Dic->DicTable()[1].DialectText, u"けぇ");
     std::filesystem::remove_all(folder);

@@ -23,7 +23,8 @@ class FakeDialogs : public Dialogs {
     QStringList savePaths;     // likewise for ShowSave
     QList<AskedBox> asked;
     QStringList openFilters, saveFilters;
-    bool exhausted = false;  // set when a dialog came with no scripted answer
+    QStringList saveSuggestions;  // what each ShowSave proposed
+    bool exhausted = false;       // set when a dialog came with no scripted answer
 
     MsgResult MsgBox(QWidget*, const QString& prompt, MsgButtons buttons, MsgIcon icon,
                      const QString& caption) override {
@@ -42,8 +43,9 @@ class FakeDialogs : public Dialogs {
         }
         return openPaths.takeFirst();
     }
-    QString ShowSave(QWidget*, const QString& filter) override {
+    QString ShowSave(QWidget*, const QString& filter, const QString& suggested) override {
         saveFilters.append(filter);
+        saveSuggestions.append(suggested);
         if (savePaths.isEmpty()) {
             exhausted = true;
             return {};

@@ -20,11 +20,11 @@
 #include <string>
 
 #include "AboutTestFiles.h"
-#include "tests/support/FakeDialogs.h"
 #include "core/Cp932.h"
 #include "document/Module1.h"
-#include "ui/Form1.h"
 #include "document/TextConvert.h"
+#include "tests/support/FakeDialogs.h"
+#include "ui/Form1.h"
 #include "ui/frmAbout.h"
 
 using namespace sorivant;
@@ -76,6 +76,9 @@ class TestAboutIntegration : public QObject {
     void infoDuringAConversionDoesNothing();
     void reloadDuringAConversionChangesOnlyTheNextOne();
     void closeControlThenInfoCreatesItAfresh();
+    void freshDialogShowsTheDictionaryInForce();
+    void listIsReadAgainEachTimeItIsShown();
+    void opensOverTheMainWindow();
 
   private:
     QString Convert(const QString& text);
@@ -285,10 +288,81 @@ void TestAboutIntegration::closeControlThenInfoCreatesItAfresh() {
     QVERIFY(Listed(fresh->File1).contains(QStringLiteral("新しい.dic")));
     QCOMPARE(fresh->focusWidget(), fresh->cmdOK);
 
-    // The box is cleared and the name is not the default: OK restores it.
+    // The choice never confirmed is gone: the fresh dialog names the default in force.
+    QCOMPARE(ToQString(state_.DicFileName), kDefault);
+    const DictionaryPtr before = state_.Dic;
     fresh->cmdOK->click();
+    QCOMPARE(state_.Dic, before);  // nothing loaded
     QCOMPARE(ToQString(state_.DicFileName), kDefault);
     QCOMPARE(Convert(QStringLiteral("です")), QStringLiteral("じゃ"));
+}
+
+// Another dictionary in force, the dialog closed by its close control and
+// created afresh: it shows that dictionary, and OK keeps it.
+void TestAboutIntegration::freshDialogShowsTheDictionaryInForce() {
+    QPointer<frmAbout> first = Info();
+    first->Check1->click();
+    UserSelects(first->File1, kOther);
+    first->cmdOK->click();
+    QCOMPARE(Convert(QStringLiteral("です")), QStringLiteral("じゃけぇ"));
+    first = Info();
+    QVERIFY(first->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(first.isNull());
+
+    frmAbout* fresh = Info();
+    QVERIFY(fresh->Check1->isChecked());
+    QVERIFY(fresh->File1->isEnabled());
+    QCOMPARE(fresh->File1->selectedItems().size(), 1);
+    QCOMPARE(fresh->File1->selectedItems().first()->text(), kOther);
+    fresh->cmdOK->click();
+    QVERIFY(!fresh->isVisible());
+    QCOMPARE(ToQString(state_.DicFileName), kOther);
+    QCOMPARE(Convert(QStringLiteral("です")), QStringLiteral("じゃけぇ"));
+    QVERIFY(dialogs_->asked.isEmpty());
+}
+
+void TestAboutIntegration::listIsReadAgainEachTimeItIsShown() {
+    frmAbout* about = Info();
+    about->Check1->click();
+    UserSelects(about->File1, kOther);
+    about->cmdOK->click();
+
+    WriteDic(dir_->path(), QStringLiteral("新しい.dic"), {QStringLiteral("です,じゃのう")});
+    QVERIFY(QFile::remove(QDir(dir_->path()).filePath(kBroken)));
+    about = Info();
+    QVERIFY(Listed(about->File1).contains(QStringLiteral("新しい.dic")));
+    QVERIFY(!Listed(about->File1).contains(kBroken));
+    QCOMPARE(about->File1->selectedItems().size(), 1);
+    QCOMPARE(about->File1->selectedItems().first()->text(), kOther);
+    QCOMPARE(ToQString(state_.DicFileName), kOther);  // refilling is not a choice
+
+    UserSelects(about->File1, QStringLiteral("新しい.dic"));
+    about->cmdOK->click();
+    QCOMPARE(Convert(QStringLiteral("です")), QStringLiteral("じゃのう"));
+}
+
+void TestAboutIntegration::opensOverTheMainWindow() {
+    form_->move(300, 200);
+    QCoreApplication::processEvents();
+    frmAbout* about = Info();
+    const QPoint mainCentre = form_->frameGeometry().center();
+    const QPoint aboutCentre = about->frameGeometry().center();
+    // Within the rounding of odd sizes and the frame.
+    QVERIFY2((mainCentre - aboutCentre).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("main %1,%2 about %3,%4")
+                            .arg(mainCentre.x())
+                            .arg(mainCentre.y())
+                            .arg(aboutCentre.x())
+                            .arg(aboutCentre.y())));
+    about->cmdOK->click();
+
+    // And again where the main window has gone since.
+    form_->move(40, 60);
+    QCoreApplication::processEvents();
+    about = Info();
+    QVERIFY((form_->frameGeometry().center() - about->frameGeometry().center()).manhattanLength() <=
+            4);
 }
 
 QTEST_MAIN(TestAboutIntegration)

@@ -174,18 +174,20 @@ void TestConversionWindow::infoDuringAConversionDoesNothing() {
     QVERIFY(f.form->About() && !f.form->About()->isVisible());
 }
 
-// Yes runs Save, which a conversion keeps out, so nothing was saved and the
+// Saving waits for the conversion: Yes says so, nothing is saved and the
 // program goes on.
 void TestConversionWindow::exitDuringAConversionAnsweredYesDoesNotEnd() {
     Form1Fixture f;
     f.form->Text1->setPlainText(QStringLiteral("来てください"));
-    f.dialogs.answers = {MsgResult::Yes};
+    f.dialogs.answers = {MsgResult::Yes, MsgResult::Ok};
     bool clicked = false;
     f.form->BetweenConvertSlices = [&] {
         if (!std::exchange(clicked, true)) QTest::mouseClick(f.form->Command6, Qt::LeftButton);
     };
     f.form->Command4_Click();
-    QCOMPARE(f.dialogs.asked.size(), 1);
+    QCOMPARE(f.dialogs.asked.size(), 2);
+    QCOMPARE(f.dialogs.asked[1].prompt,
+             QStringLiteral("変換が済むまでは保存できんけぇ、済んでからもう一度保存してくれぇ。"));
     QVERIFY(f.dialogs.saveFilters.isEmpty());
     QVERIFY(!f.form->HasEnded());
     QCOMPARE(f.form->Text1->toPlainText(), QStringLiteral("来てつかぁさい"));
@@ -209,7 +211,7 @@ void TestConversionWindow::exitDuringAConversionAnsweredNoEndsAndStops() {
     QVERIFY(!f.form->isVisible());
 }
 
-// Mended: a failure no longer ends the program; the user's text comes back.
+// A failure ends the conversion, not the program, and the user's text comes back.
 void TestConversionWindow::failurePutsTheTextBack() {
     Form1Fixture f;
     const QString input = QStringLiteral("大事な文です。");

@@ -1,5 +1,5 @@
 // New, Open, Save and Exit through the real window, their dialogs answered by
-// script; the saved bytes are checked as code page 932 with CR LF.
+// script; the saved bytes are checked byte for byte.
 #include <sys/resource.h>
 #include <QDir>
 #include <QFileInfo>
@@ -8,7 +8,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "Form1Fixture.h"
 
@@ -17,7 +19,7 @@ using namespace sorivant::test;
 
 namespace {
 
-const QString kSaveQuestion = QStringLiteral("変更を保存するんかいの？");
+const QString kSaveQuestionPrompt = QStringLiteral("変更を保存するんかいの？");
 const QString kFilter = QStringLiteral("Text|*.txt|すべてのファイル|*.*|");
 
 enum class Command { New, Open, Exit };
@@ -75,7 +77,7 @@ class TestDocumentCommands : public QObject {
     void yesWhoseSaveWritesGoesOn_data();
     void yesWhoseSaveWritesGoesOn();
 
-    void openShowsCp932TextWithLineEndsNormalised();
+    void openShowsCp932TextWithOneKindOfLineEnd();
     void openOfAnEmptyFileGivesAnEmptyText();
     void cancellingTheOpenDialogKeepsTextAndFlag_data();
     void cancellingTheOpenDialogKeepsTextAndFlag();
@@ -84,7 +86,8 @@ class TestDocumentCommands : public QObject {
 
     void saveWithNothingChangedShowsNoDialog();
     void saveWritesCp932WithCrLf();
-    void savedFileReopenedAndSavedGainsOneCrLf();
+    void openEditBackAndSaveOverWritesTheSameBytes_data();
+    void openEditBackAndSaveOverWritesTheSameBytes();
     void saveFailureSaysWhichFileAndKeepsModified();
     void failedSaveLeavesThePreviousFileWhole();
     void unmappableCharactersAskBeforeSaving();
@@ -135,7 +138,7 @@ void TestDocumentCommands::newAsksTheSaveQuestion() {
     QTest::mouseClick(f.form->Command1, Qt::LeftButton);
     QCOMPARE(f.dialogs.asked.size(), 1);
     const AskedBox& box = f.dialogs.asked.first();
-    QCOMPARE(box.prompt, kSaveQuestion);
+    QCOMPARE(box.prompt, kSaveQuestionPrompt);
     QCOMPARE(box.buttons, MsgButtons::YesNoCancel);
     QCOMPARE(box.icon, MsgIcon::Exclamation);
     QCOMPARE(box.caption, QStringLiteral("Sorivant"));
@@ -144,7 +147,8 @@ void TestDocumentCommands::newAsksTheSaveQuestion() {
     QVERIFY(f.dialogs.saveFilters.isEmpty());
 }
 
-// Mended: Yes runs Save, and a Save that wrote nothing counts as Cancel.
+// Yes runs Save, and a Save that wrote nothing counts as Cancel, so unsaved
+// text is never dropped.
 void TestDocumentCommands::yesWhoseSaveWritesNothingAbandonsTheCommand_data() {
     QTest::addColumn<Command>("command");
     QTest::addColumn<QString>("saveTo");  // "" cancels the save dialog, "<dir>" names a folder
@@ -200,7 +204,8 @@ void TestDocumentCommands::yesWhoseSaveWritesGoesOn() {
     QVERIFY(!f.dialogs.exhausted);
 }
 
-void TestDocumentCommands::openShowsCp932TextWithLineEndsNormalised() {
+// The file's final line end is kept aside, not shown as an empty last line.
+void TestDocumentCommands::openShowsCp932TextWithOneKindOfLineEnd() {
     Form1Fixture f;
     const QString path = f.Path(QStringLiteral("入力.txt"));
     QVERIFY(
@@ -208,12 +213,12 @@ void TestDocumentCommands::openShowsCp932TextWithLineEndsNormalised() {
     f.dialogs.openPaths = {path};
     QTest::mouseClick(f.form->Command2, Qt::LeftButton);
     QCOMPARE(f.dialogs.openFilters, QStringList{kFilter});
-    QCOMPARE(f.form->Text1->toPlainText(), QStringLiteral("一行目\n二行目\n三行目\n四行目ｱA～\n"));
+    QCOMPARE(f.form->Text1->toPlainText(), QStringLiteral("一行目\n二行目\n三行目\n四行目ｱA～"));
     QVERIFY(!f.state.Modified);
     QVERIFY(f.dialogs.asked.isEmpty());
 }
 
-// Decided where the rules were silent: an empty file is an empty text.
+// An empty file is an empty text.
 void TestDocumentCommands::openOfAnEmptyFileGivesAnEmptyText() {
     Form1Fixture f;
     f.form->Text1->setPlainText(QStringLiteral("前の文"));
@@ -227,7 +232,7 @@ void TestDocumentCommands::openOfAnEmptyFileGivesAnEmptyText() {
     QVERIFY(f.dialogs.asked.isEmpty());
 }
 
-// Mended: cancelling the open dialog no longer marks unsaved text as saved.
+// Cancelling the open dialog leaves the text and whether it is saved as they were.
 void TestDocumentCommands::cancellingTheOpenDialogKeepsTextAndFlag_data() {
     QTest::addColumn<bool>("modifiedBefore");
     QTest::newRow("unsaved text, answer No") << true;
@@ -254,7 +259,7 @@ void TestDocumentCommands::cancellingTheOpenDialogKeepsTextAndFlag() {
     QCOMPARE(f.form->HasEnded(), !modifiedBefore);
 }
 
-// Mended: a failed open says which file and what went wrong.
+// A failed open says which file and what went wrong.
 void TestDocumentCommands::openFailureSaysWhichFileAndKeepsTheText() {
     Form1Fixture f;
     f.Type(QStringLiteral("書きかけ"));
@@ -313,22 +318,40 @@ void TestDocumentCommands::saveWritesCp932WithCrLf() {
     QVERIFY(f.dialogs.asked.isEmpty());
 }
 
-void TestDocumentCommands::savedFileReopenedAndSavedGainsOneCrLf() {
-    Form1Fixture f;
-    const QString path = f.Path(QStringLiteral("a.txt"));
-    const QByteArray original = Cp932Bytes(QStringLiteral("一\r\n二"));
-    QVERIFY(WriteBytes(path, original));
-    f.dialogs.openPaths = {path};
-    QTest::mouseClick(f.form->Command2, Qt::LeftButton);
-    f.Type(QStringLiteral("x"));
-    QTest::keyClick(f.form->Text1, Qt::Key_Backspace);
-    QCOMPARE(f.form->Text1->toPlainText(), QStringLiteral("一\n二"));
-    f.dialogs.savePaths = {path};
-    QTest::mouseClick(f.form->Command3, Qt::LeftButton);
-    QCOMPARE(ReadBytes(path), original + "\r\n");
+void TestDocumentCommands::openEditBackAndSaveOverWritesTheSameBytes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("CR LF, none at the end") << Cp932Bytes(QStringLiteral("一\r\n二"));
+    QTest::newRow("CR LF at the end") << Cp932Bytes(QStringLiteral("一\r\n二\r\n"));
+    QTest::newRow("LF") << Cp932Bytes(QStringLiteral("一\n二\n"));
+    QTest::newRow("lone CR") << Cp932Bytes(QStringLiteral("一\r二\r"));
+    QTest::newRow("UTF-8") << QStringLiteral("日本語の文\n二行目\n").toUtf8();
+    QTest::newRow("UTF-8 with BOM")
+        << QByteArray("\xEF\xBB\xBF") + QStringLiteral("一\r\n").toUtf8();
 }
 
-// Mended: a failed save says which file and what went wrong, and the text stays unsaved.
+// Typed and taken back, so the text is marked changed but is what was opened.
+void TestDocumentCommands::openEditBackAndSaveOverWritesTheSameBytes() {
+    QFETCH(QByteArray, bytes);
+    Form1Fixture f;
+    const QString path = f.Path(QStringLiteral("a.txt"));
+    QVERIFY(WriteBytes(path, bytes));
+    f.dialogs.openPaths = {path};
+    QTest::mouseClick(f.form->Command2, Qt::LeftButton);
+    const QString opened = f.form->Text1->toPlainText();
+    f.form->Text1->moveCursor(QTextCursor::End);
+    f.Type(QStringLiteral("x"));
+    QTest::keyClick(f.form->Text1, Qt::Key_Backspace);
+    QCOMPARE(f.form->Text1->toPlainText(), opened);
+    QVERIFY(f.state.Modified);
+    f.dialogs.savePaths = {path};
+    QTest::mouseClick(f.form->Command3, Qt::LeftButton);
+    QCOMPARE(f.dialogs.saveSuggestions, QStringList{path});
+    QCOMPARE(ReadBytes(path), bytes);
+    QVERIFY(!f.state.Modified);
+    QVERIFY(f.dialogs.asked.isEmpty());
+}
+
+// A failed save says which file and what went wrong, and the text stays unsaved.
 void TestDocumentCommands::saveFailureSaysWhichFileAndKeepsModified() {
     Form1Fixture f;
     f.Type(QStringLiteral("文"));
@@ -344,7 +367,7 @@ void TestDocumentCommands::saveFailureSaysWhichFileAndKeepsModified() {
     QVERIFY(!QFileInfo::exists(path));
 }
 
-// Mended: the target is replaced only once the whole new file is written.
+// The target is replaced only once the whole new file is written.
 void TestDocumentCommands::failedSaveLeavesThePreviousFileWhole() {
     Form1Fixture f;
     const QString path = f.Path(QStringLiteral("keep.txt"));
@@ -358,14 +381,19 @@ void TestDocumentCommands::failedSaveLeavesThePreviousFileWhole() {
         QTest::mouseClick(f.form->Command3, Qt::LeftButton);
     }
     QCOMPARE(f.dialogs.asked.size(), 1);
-    QVERIFY2(f.dialogs.asked.first().prompt.contains(path),
-             qPrintable(f.dialogs.asked.first().prompt));
+    const QString prompt = f.dialogs.asked.first().prompt;
+    QVERIFY2(prompt.contains(path), qPrintable(prompt));
+    // The system's reason in words, and its own text; never a bare "Unknown error".
+    QVERIFY2(prompt.contains(QStringLiteral("ファイルが大きすぎるけぇ")), qPrintable(prompt));
+    QVERIFY2(prompt.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(prompt));
+    QVERIFY2(!prompt.contains(QStringLiteral("Unknown error")), qPrintable(prompt));
     QCOMPARE(ReadBytes(path), before);
     QVERIFY(f.state.Modified);
-    QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files).size(), 2);  // no temporary left
+    // No temporary left behind, hidden or not.
+    QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
-// Mended: characters the code page cannot hold are not turned into "?" unasked.
+// Characters the code page cannot hold are not turned into "?" unasked.
 void TestDocumentCommands::unmappableCharactersAskBeforeSaving() {
     Form1Fixture f;
     f.Type(QStringLiteral("笑顔😀と〜"));  // U+1F600 and U+301C have no code in 932
@@ -428,7 +456,7 @@ void TestDocumentCommands::exitCancelledKeepsTheProgram() {
     QVERIFY(f.state.Modified);
 }
 
-// Mended: the window's own close control asks like Exit.
+// The window's own close control asks like Exit.
 void TestDocumentCommands::closeControlBehavesLikeExit_data() {
     QTest::addColumn<bool>("modified");
     QTest::addColumn<MsgResult>("answer");

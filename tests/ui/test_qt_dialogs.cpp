@@ -1,8 +1,11 @@
 // The real message boxes and file dialogs, built but never shown.
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "ui/QtDialogs.h"
@@ -22,6 +25,7 @@ class TestQtDialogs : public QObject {
     void messageBoxButtonsIconAndTitle();
     void saveDialogConfirmsBeforeReplacing();
     void openDialogTakesAnExistingFile();
+    void saveDialogProposesTheSuggestedFileInItsFolder();
 };
 
 void TestQtDialogs::classicFilterBecomesQtNameFilters_data() {
@@ -76,7 +80,7 @@ void TestQtDialogs::messageBoxButtonsIconAndTitle() {
     QCOMPARE(int(box->icon()), qtIcon);
 }
 
-// Mended: the save dialog asks before an existing file is replaced.
+// The save dialog asks before an existing file is replaced.
 void TestQtDialogs::saveDialogConfirmsBeforeReplacing() {
     const auto dialog = MakeSaveDialog(nullptr, QStringLiteral("Text|*.txt|すべてのファイル|*.*|"));
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -91,6 +95,26 @@ void TestQtDialogs::openDialogTakesAnExistingFile() {
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
     QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
     QCOMPARE(dialog->nameFilters().size(), 2);
+}
+
+void TestQtDialogs::saveDialogProposesTheSuggestedFileInItsFolder() {
+    QTemporaryDir dir;
+    const QString filter = QStringLiteral("Text|*.txt|すべてのファイル|*.*|");
+    const QString text = QDir(dir.path()).filePath(QStringLiteral("前の.txt"));
+    auto dialog = MakeSaveDialog(nullptr, filter, text);
+    QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+    QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("前の.txt"));
+    QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("Text (*.txt)"));
+
+    // A file the text filter would hide is shown under the one for every file.
+    const QString other = QDir(dir.path()).filePath(QStringLiteral("memo.md"));
+    dialog = MakeSaveDialog(nullptr, filter, other);
+    QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("memo.md"));
+    QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("すべてのファイル (*.*)"));
+
+    // A folder only: start there with no name.
+    dialog = MakeSaveDialog(nullptr, filter, dir.path());
+    QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
 }
 
 QTEST_MAIN(TestQtDialogs)

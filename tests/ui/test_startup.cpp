@@ -33,6 +33,8 @@ class TestStartup : public QObject {
     void programEndsWithFailureStatusWhenStartUpFails();
     void programRunsUntilExitAndEndsWithStatusZero();
     void exitFromInsideAConversionEndsTheProgram();
+    void fileGivenAtStartUpIsOpened();
+    void unreadableFileGivenAtStartUpIsNamed();
 };
 
 void TestStartup::formLoadSetsUpTheSharedState() {
@@ -57,7 +59,7 @@ void TestStartup::formLoadSetsUpTheSharedState() {
     QCOMPARE(QApplication::focusWidget(), form.Text1);
 }
 
-// Mended: the user learns which file, which line and why before the end.
+// The user learns which file, which line and why before the end.
 void TestStartup::badDefaultDictionaryIsNamedWithLineAndReason_data() {
     QTest::addColumn<QByteArray>("bytes");  // null: no file at all
     QTest::addColumn<QString>("where");
@@ -148,6 +150,52 @@ void TestStartup::exitFromInsideAConversionEndsTheProgram() {
     QCOMPARE(slices, 1);
     QCOMPARE(dialogs.asked.size(), 1);
     QVERIFY(!state.Converting);
+}
+
+// What the window shows for a file named on the command line, once it runs.
+QString TextShownAtStartUp(Module1& state, FakeDialogs& dialogs, const QString& file, int& status) {
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* form = qobject_cast<Form1*>(w);
+            if (!form || !form->isVisible()) continue;
+            shown = form->Text1->toPlainText();
+            form->Command6->click();
+        }
+    });
+    status = RunSorivant(state, dialogs, file);
+    return shown;
+}
+
+void TestStartup::fileGivenAtStartUpIsOpened() {
+    QTemporaryDir folder;
+    Module1 state;
+    QVERIFY(PrepareFolder(folder, state));
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("手紙.txt"));
+    QVERIFY(WriteBytes(file, QStringLiteral("拝啓、お元気ですか。\n").toUtf8()));
+    FakeDialogs dialogs;
+    int status = -1;
+    QCOMPARE(TextShownAtStartUp(state, dialogs, file, status),
+             QStringLiteral("拝啓、お元気ですか。"));
+    QCOMPARE(status, 0);
+    QVERIFY(dialogs.asked.isEmpty());  // unchanged, so Exit did not ask either
+}
+
+void TestStartup::unreadableFileGivenAtStartUpIsNamed() {
+    QTemporaryDir folder;
+    Module1 state;
+    QVERIFY(PrepareFolder(folder, state));
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("ない.txt"));
+    FakeDialogs dialogs;
+    dialogs.answers = {MsgResult::Ok, MsgResult::No};
+    int status = -1;
+    QCOMPARE(TextShownAtStartUp(state, dialogs, file, status), QString());
+    QCOMPARE(status, 0);
+    QVERIFY(dialogs.asked.size() >= 1);
+    const AskedBox& box = dialogs.asked.first();
+    QVERIFY2(box.prompt.contains(file) && box.prompt.contains(QStringLiteral("見つからん")),
+             qPrintable(box.prompt));
+    QCOMPARE(box.icon, MsgIcon::Critical);
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,0 +1,214 @@
+// The document commands over a fake text box and scripted dialogs: what they
+// read, what they write back, and the questions they ask.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "document/DocumentCommands.h"
+#include "document/Module1.h"
+#include "document/TextConvert.h"
+#include "tests/support/FakeDialogs.h"
+#include "tests/support/FakeDocumentView.h"
+#include "tests/support/TestText.h"
+
+namespace sorivant {
+namespace {
+
+using test::Sjis;
+
+std::string Q8(const QString& s) { return s.toStdString(); }
+
+class DocumentCommandsTest : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    Module1 state;
+    test::FakeDialogs dialogs;
+    test::FakeDocumentView view{state};
+    DocumentCommands commands{state, dialogs, view};
+
+    QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    static void Write(const QString& path, const std::string& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    static std::string Read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString()
+                                              : std::string("<none>");
+    }
+};
+
+// The user opens a file, makes a change and takes it back, and saves over it.
+TEST_F(DocumentCommandsTest, OpenEditBackAndSaveOverTheFileWritesItsBytes) {
+    for (const std::string& bytes :
+         {Sjis("一\r\n二"), Sjis("一\n二\n"), Sjis("一\r二\r"), std::string("\xEF\xBB\xBF一\n"),
+          std::string("日本語のUTF-8\r\n")}) {
+        const QString path = Path(QStringLiteral("a.txt"));
+        Write(path, bytes);
+        dialogs.openPaths = {path};
+        commands.Open();
+        ASSERT_FALSE(state.Modified);
+        view.Edit(view.text + QStringLiteral("x"));
+        view.Edit(view.text.chopped(1));
+        dialogs.savePaths = {path};
+        EXPECT_EQ(commands.Save(), SaveOutcome::Saved);
+        EXPECT_EQ(Read(path), bytes);
+        EXPECT_EQ(dialogs.saveSuggestions.last(), path);
+        EXPECT_FALSE(state.Modified);
+    }
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    EXPECT_FALSE(dialogs.exhausted);
+}
+
+TEST_F(DocumentCommandsTest, NewTextIsSavedAsCp932WithCrLf) {
+    // An opened UTF-8 LF document first: New must forget its format.
+    const QString utf8 = Path(QStringLiteral("u.txt"));
+    Write(utf8, "日本語\n");
+    dialogs.openPaths = {utf8};
+    commands.Open();
+    commands.New();
+    view.Edit(QStringLiteral("広島\nｶﾅ"));
+    const QString path = Path(QStringLiteral("new.txt"));
+    dialogs.savePaths = {path};
+    commands.Save();
+    EXPECT_EQ(Read(path), Sjis("広島\r\nｶﾅ\r\n"));
+}
+
+TEST_F(DocumentCommandsTest, SaveProposesTheLastFileOrItsFolder) {
+    view.Edit(QStringLiteral("a"));
+    dialogs.savePaths = {QString()};
+    commands.Save();
+    EXPECT_EQ(dialogs.saveSuggestions.value(0), QString());  // nothing opened or saved yet
+
+    const QString opened = Path(QStringLiteral("opened.txt"));
+    Write(opened, "x");
+    dialogs.answers = {MsgResult::No};
+    dialogs.openPaths = {opened};
+    commands.Open();
+    view.Edit(QStringLiteral("b"));
+    const QString saved = Path(QStringLiteral("saved.txt"));
+    dialogs.savePaths = {saved};
+    commands.Save();
+    EXPECT_EQ(dialogs.saveSuggestions.value(1), opened);
+
+    view.Edit(QStringLiteral("c"));
+    dialogs.savePaths = {QString()};
+    commands.Save();
+    EXPECT_EQ(dialogs.saveSuggestions.value(2), saved);
+
+    dialogs.answers = {MsgResult::No};
+    commands.New();
+    view.Edit(QStringLiteral("d"));
+    dialogs.savePaths = {QString()};
+    commands.Save();
+    EXPECT_EQ(dialogs.saveSuggestions.value(3), dir.path());  // a new text: the folder only
+}
+
+TEST_F(DocumentCommandsTest, Utf8DocumentIsSavedAsUtf8WithoutAskingAboutLosses) {
+    const QString path = Path(QStringLiteral("u.txt"));
+    Write(path, "日本語\n");
+    dialogs.openPaths = {path};
+    commands.Open();
+    EXPECT_EQ(commands.Format().encoding, TextEncoding::Utf8);
+    view.Edit(QStringLiteral("笑顔😀〜\n日本語"));
+    dialogs.savePaths = {path};
+    EXPECT_EQ(commands.Save(), SaveOutcome::Saved);
+    EXPECT_EQ(Read(path), "笑顔😀〜\n日本語\n");
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, Cp932QuestionNamesTheCharactersThatWouldBeLost) {
+    view.Edit(QStringLiteral("笑顔😀と〜、😀"));
+    dialogs.answers = {MsgResult::No};
+    EXPECT_EQ(commands.Save(), SaveOutcome::NotSaved);
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    const QString prompt = dialogs.asked.first().prompt;
+    EXPECT_TRUE(prompt.contains(QStringLiteral("3 個"))) << Q8(prompt);
+    EXPECT_TRUE(prompt.contains(QStringLiteral("「😀」(U+1F600)「〜」(U+301C)"))) << Q8(prompt);
+    EXPECT_FALSE(prompt.contains(QStringLiteral("など"))) << Q8(prompt);
+    EXPECT_EQ(dialogs.asked.first().buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(dialogs.saveFilters.isEmpty());
+    EXPECT_TRUE(state.Modified);
+
+    // More than are named: the list says there are others.
+    view.Edit(QStringLiteral("①②😀〜éàü🍣"));
+    dialogs.answers = {MsgResult::No};
+    commands.Save();
+    const QString longer = dialogs.asked.last().prompt;
+    EXPECT_TRUE(longer.contains(QStringLiteral("6 個"))) << Q8(longer);
+    EXPECT_TRUE(longer.contains(QStringLiteral("(U+00FC)など"))) << Q8(longer);
+    EXPECT_FALSE(longer.contains(QStringLiteral("🍣"))) << Q8(longer);
+}
+
+TEST_F(DocumentCommandsTest, OpenFileAsksTheSaveQuestionFirst) {
+    const QString path = Path(QStringLiteral("dropped.txt"));
+    Write(path, Sjis("落とした文\r\n"));
+    view.Edit(QStringLiteral("書きかけ"));
+    dialogs.answers = {MsgResult::Cancel};
+    commands.OpenFile(path);
+    EXPECT_EQ(view.text, QStringLiteral("書きかけ"));
+    EXPECT_TRUE(state.Modified);
+
+    dialogs.answers = {MsgResult::No};
+    commands.OpenFile(path);
+    EXPECT_EQ(view.text, QStringLiteral("落とした文"));
+    EXPECT_FALSE(state.Modified);
+    EXPECT_EQ(commands.Path(), path);
+    EXPECT_EQ(dialogs.asked.size(), 2);
+    EXPECT_TRUE(dialogs.openFilters.isEmpty());  // no open dialog
+}
+
+TEST_F(DocumentCommandsTest, OpenFileThatCannotBeReadSaysWhyAndKeepsTheText) {
+    view.Edit(QStringLiteral("書きかけ"));
+    state.Modified = false;
+    const QString missing = Path(QStringLiteral("ない.txt"));
+    dialogs.answers = {MsgResult::Ok};
+    commands.OpenFile(missing);
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    const test::AskedBox& box = dialogs.asked.first();
+    EXPECT_TRUE(box.prompt.contains(missing)) << Q8(box.prompt);
+    EXPECT_TRUE(box.prompt.contains(QStringLiteral("見つからん"))) << Q8(box.prompt);
+    EXPECT_EQ(box.icon, MsgIcon::Critical);
+    EXPECT_EQ(view.text, QStringLiteral("書きかけ"));
+    EXPECT_TRUE(state.Modified);
+    EXPECT_TRUE(commands.Path().isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, YesToTheSaveQuestionDuringAConversionSaysSavingWaits) {
+    view.Edit(QStringLiteral("変換中の文"));
+    state.Converting = true;
+    dialogs.answers = {MsgResult::Yes, MsgResult::Ok};
+    EXPECT_FALSE(commands.Exit());
+    ASSERT_EQ(dialogs.asked.size(), 2);
+    EXPECT_EQ(dialogs.asked[1].prompt, kSaveWaitsForConversion);
+    EXPECT_EQ(dialogs.asked[1].buttons, MsgButtons::Ok);
+    EXPECT_TRUE(dialogs.saveFilters.isEmpty());
+    EXPECT_TRUE(state.Modified);
+
+    // Once the conversion is over the same answer saves and goes on.
+    state.Converting = false;
+    dialogs.answers = {MsgResult::Yes};
+    dialogs.savePaths = {Path(QStringLiteral("after.txt"))};
+    EXPECT_TRUE(commands.Exit());
+    EXPECT_EQ(Read(Path(QStringLiteral("after.txt"))), Sjis("変換中の文\r\n"));
+}
+
+TEST_F(DocumentCommandsTest, UndecodableNoticeNamesTheEncoding) {
+    const QString path = Path(QStringLiteral("bad.txt"));
+    Write(path, Sjis("あ") + "\xFF");
+    dialogs.openPaths = {path};
+    dialogs.answers = {MsgResult::Ok};
+    commands.Open();
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    const QString prompt = dialogs.asked.first().prompt;
+    EXPECT_TRUE(prompt.contains(path) &&
+                prompt.contains(QStringLiteral("Shift_JIS で読めん所が 1 か所")))
+        << Q8(prompt);
+    EXPECT_FALSE(state.Modified);
+}
+
+}  // namespace
+}  // namespace sorivant

@@ -1,0 +1,17 @@
+// The toolkit's own texts (standard buttons, file dialogs, the text box's
+// menu) in Japanese, whatever the desktop's language.
+#pragma once
+
+#include <QString>
+
+class QCoreApplication;
+
+namespace sorivant {
+
+// Where the toolkit's Japanese catalogue is looked for.
+QString QtJapaneseCatalogue();
+
+// Installs the catalogue on app; false when it is not installed.
+bool InstallJapaneseQtTranslations(QCoreApplication& app);
+
+}  // namespace sorivant
