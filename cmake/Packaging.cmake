@@ -19,10 +19,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
  Hiroshima dialect by phrase dictionaries, with the Aki and Bingo
  dictionaries and a command-line tool, sorivant-convert, on the same engine.
  Texts are read and written in Shift_JIS (code page 932).")
-# The shared libraries come from dpkg-shlibdeps; what is only loaded at run
-# time is named here: the SVG icon plugins, a font with Japanese glyphs, and
-# the Japanese texts of Qt's standard dialogs.
+# The shared libraries (Qt Core, Gui, Widgets, Svg with its icon plugins) come
+# from dpkg-shlibdeps; what is only used at run time is named here: a font
+# with Japanese glyphs and the Japanese texts of Qt's standard dialogs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6 (>= 6.4), fonts-vlgothic, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-vlgothic, qt6-translations-l10n")
 
 include(CPack)
