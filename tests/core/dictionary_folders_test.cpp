@@ -13,6 +13,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// UTF-8 text to a path, the same file on every platform.
+fs::path P(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+// An absolute path on this platform: "/x" on POSIX, "C:/x" on Windows.
+fs::path Abs(std::string_view rest) {
+#ifdef _WIN32
+    return P("C:" + std::string(rest));
+#else
+    return P(rest);
+#endif
+}
+
 EnvironmentLookup Env(std::map<std::string, fs::path> vars) {
     return [vars = std::move(vars)](std::string_view name) -> std::optional<fs::path> {
         const auto it = vars.find(std::string(name));
@@ -29,42 +41,43 @@ TEST(DictionaryFolders, UserFolderFromTheEnvironment) {
         std::optional<fs::path> expected;
     } cases[] = {
         {"XDG_DATA_HOME wins",
-         {{"XDG_DATA_HOME", "/d"}, {"HOME", "/h"}},
+         {{"XDG_DATA_HOME", Abs("/d")}, {"HOME", Abs("/h")}},
          HostKind::Posix,
-         fs::path("/d/sorivant")},
-        {"HOME fallback", {{"HOME", "/h"}}, HostKind::Posix, fs::path("/h/.local/share/sorivant")},
+         Abs("/d/sorivant")},
+        {"HOME fallback", {{"HOME", Abs("/h")}}, HostKind::Posix, Abs("/h/.local/share/sorivant")},
         {"empty XDG_DATA_HOME",
-         {{"XDG_DATA_HOME", ""}, {"HOME", "/h"}},
+         {{"XDG_DATA_HOME", ""}, {"HOME", Abs("/h")}},
          HostKind::Posix,
-         fs::path("/h/.local/share/sorivant")},
+         Abs("/h/.local/share/sorivant")},
         {"relative XDG_DATA_HOME",
-         {{"XDG_DATA_HOME", "rel"}, {"HOME", "/h"}},
+         {{"XDG_DATA_HOME", "rel"}, {"HOME", Abs("/h")}},
          HostKind::Posix,
-         fs::path("/h/.local/share/sorivant")},
+         Abs("/h/.local/share/sorivant")},
         {"no home at all", {}, HostKind::Posix, std::nullopt},
         {"empty HOME", {{"HOME", ""}}, HostKind::Posix, std::nullopt},
         {"Windows APPDATA",
-         {{"APPDATA", "/a"}, {"HOME", "/h"}},
+         {{"APPDATA", Abs("/a")}, {"HOME", Abs("/h")}},
          HostKind::Windows,
-         fs::path("/a/sorivant")},
-        {"Windows ignores XDG", {{"XDG_DATA_HOME", "/d"}}, HostKind::Windows, std::nullopt},
+         Abs("/a/sorivant")},
+        {"Windows ignores XDG", {{"XDG_DATA_HOME", Abs("/d")}}, HostKind::Windows, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(UserDictionaryFolder(Env(c.vars), c.host), c.expected) << c.what;
 }
 
 TEST(DictionaryFolders, PrecedenceUserInstalledProgram) {
-    const auto folders = DictionaryFoldersFor("/opt/x/bin", Env({{"HOME", "/h"}}), HostKind::Posix);
+    const auto folders =
+        DictionaryFoldersFor(Abs("/opt/x/bin"), Env({{"HOME", Abs("/h")}}), HostKind::Posix);
     ASSERT_EQ(folders.size(), 3u);
-    EXPECT_EQ(folders[0].path, fs::path("/h/.local/share/sorivant"));
+    EXPECT_EQ(folders[0].path, Abs("/h/.local/share/sorivant"));
     EXPECT_EQ(folders[0].origin, DictionaryOrigin::User);
-    EXPECT_EQ(folders[1].path, fs::path("/opt/x/share/sorivant"));
+    EXPECT_EQ(folders[1].path, Abs("/opt/x/share/sorivant"));
     EXPECT_EQ(folders[1].origin, DictionaryOrigin::Installed);
-    EXPECT_EQ(folders[2].path, fs::path("/opt/x/bin"));
+    EXPECT_EQ(folders[2].path, Abs("/opt/x/bin"));
     EXPECT_EQ(folders[2].origin, DictionaryOrigin::Program);
 
     // Without a home only the program's own folders remain.
-    EXPECT_EQ(DictionaryFoldersFor("/opt/x/bin", Env({}), HostKind::Posix).size(), 2u);
+    EXPECT_EQ(DictionaryFoldersFor(Abs("/opt/x/bin"), Env({}), HostKind::Posix).size(), 2u);
 }
 
 class DictionaryFiles : public testing::Test {
@@ -74,18 +87,17 @@ class DictionaryFiles : public testing::Test {
                ("sorivant-folders-" +
                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
-        for (const char* sub : {"home/.local/share/sorivant", "inst/share/sorivant", "inst/bin"})
-            fs::create_directories(root / sub);
+        for (const fs::path& folder : {User(), Shipped(), Bin()}) fs::create_directories(folder);
         folders = DictionaryFoldersFor(root / "inst" / "bin", Env({{"HOME", root / "home"}}),
                                        HostKind::Posix);
     }
     void TearDown() override { fs::remove_all(root); }
-    void Put(const fs::path& relative, const std::string& bytes = "a,b\r\n") {
-        std::ofstream(root / relative, std::ios::binary) << bytes;
+    void Put(std::string_view relativeUtf8, const std::string& bytes = "a,b\r\n") {
+        std::ofstream((root / P(relativeUtf8)).lexically_normal(), std::ios::binary) << bytes;
     }
-    fs::path User() const { return root / "home/.local/share/sorivant"; }
-    fs::path Shipped() const { return root / "inst/share/sorivant"; }
-    fs::path Bin() const { return root / "inst/bin"; }
+    fs::path User() const { return root / "home" / ".local" / "share" / "sorivant"; }
+    fs::path Shipped() const { return root / "inst" / "share" / "sorivant"; }
+    fs::path Bin() const { return root / "inst" / "bin"; }
 
     fs::path root;
     std::vector<DictionaryFolder> folders;
@@ -108,9 +120,9 @@ TEST_F(DictionaryFiles, ListsEveryDicUserFilesAfterShippedOnesAndWinningByName) 
         bool user;
     } want[] = {
         {u"build.dic", Bin() / "build.dic", false},
-        {u"広島弁.dic", Shipped() / "広島弁.dic", false},
+        {u"広島弁.dic", Shipped() / P("広島弁.dic"), false},
         {u"mine.DIC", User() / "mine.DIC", true},
-        {u"備後弁.dic", User() / "備後弁.dic", true},
+        {u"備後弁.dic", User() / P("備後弁.dic"), true},
     };
     ASSERT_EQ(entries.size(), std::size(want));
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -126,7 +138,7 @@ TEST_F(DictionaryFiles, MissingFoldersAddNothing) {
     Put("inst/bin/広島弁.dic");
     const auto entries = ListDictionaries(folders);
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].path, Bin() / "広島弁.dic");
+    EXPECT_EQ(entries[0].path, Bin() / P("広島弁.dic"));
 }
 
 TEST_F(DictionaryFiles, FindsByNameInPrecedenceOrder) {
@@ -150,7 +162,7 @@ TEST_F(DictionaryFiles, FindsByNameInPrecedenceOrder) {
         {u"sub\\a.dic", std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FindDictionary(folders, c.name), c.found) << fs::path(c.name).string();
+        EXPECT_EQ(FindDictionary(folders, c.name), c.found) << c.found.value_or("-");
 }
 
 TEST_F(DictionaryFiles, LocateNamesTheFoldersItSearched) {
@@ -161,8 +173,12 @@ TEST_F(DictionaryFiles, LocateNamesTheFoldersItSearched) {
         FAIL() << "no error";
     } catch (const DictionaryError& e) {
         EXPECT_EQ(e.file(), "none.dic");
-        EXPECT_NE(e.reason().find(User().string()), std::string::npos) << e.reason();
-        EXPECT_NE(e.reason().find(Bin().string()), std::string::npos) << e.reason();
+        const auto text = [](const fs::path& p) {
+            const std::u8string s = p.lexically_normal().u8string();
+            return std::string(s.begin(), s.end());
+        };
+        EXPECT_NE(e.reason().find(text(User())), std::string::npos) << e.reason();
+        EXPECT_NE(e.reason().find(text(Bin())), std::string::npos) << e.reason();
     }
     EXPECT_THROW(LocateDictionary(folders, u""), DictionaryError);
     EXPECT_THROW(LocateDictionary(folders, u"../a.dic"), DictionaryError);
@@ -172,7 +188,8 @@ TEST_F(DictionaryFiles, LocateNamesTheFoldersItSearched) {
         LocateDictionary({{Bin(), DictionaryOrigin::Program}}, u"none.dic");
         FAIL() << "no error";
     } catch (const DictionaryError& e) {
-        EXPECT_EQ(e.file(), (Bin() / "none.dic").string());
+        const std::u8string want = (Bin() / "none.dic").u8string();
+        EXPECT_EQ(e.file(), std::string(want.begin(), want.end()));
     }
 }
 
@@ -183,12 +200,12 @@ TEST_F(DictionaryFiles, CommandLineNamesAndPaths) {
     struct Case {
         fs::path argument, expected;
     } cases[] = {
-        {"", Shipped() / "広島弁.dic"}, {"mine.dic", User() / "mine.dic"},
-        {"./mine.dic", "./mine.dic"},   {"sub/x.dic", "sub/x.dic"},
-        {"/abs/x.dic", "/abs/x.dic"},
+        {"", Shipped() / P("広島弁.dic")},      {"mine.dic", User() / "mine.dic"},
+        {"./mine.dic", "./mine.dic"},           {"sub/x.dic", "sub/x.dic"},
+        {Abs("/abs/x.dic"), Abs("/abs/x.dic")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DictionaryArgumentPath(c.argument, folders), c.expected) << c.argument;
+        EXPECT_EQ(DictionaryArgumentPath(c.argument, folders), c.expected) << c.expected;
     EXPECT_THROW(DictionaryArgumentPath("none.dic", folders), DictionaryError);
 }
 
