@@ -9,7 +9,7 @@ sorivant_packages=(
   desktop-file-utils appstream
 )
 # For scripts/check-deb and scripts/build-windows only.
-sorivant_deb_check_packages=(debootstrap dpkg-dev)
+sorivant_deb_check_packages=(debootstrap dpkg-dev xvfb xdotool x11-apps netpbm)
 sorivant_windows_packages=(g++-mingw-w64-x86-64 wine wine64 googletest)
 
 sorivant_install_deps() {
