@@ -34,6 +34,13 @@ else
   echo "appstreamcli not found: metainfo not validated"
 fi
 
+if command -v groff >/dev/null; then
+  for page in "$prefix"/share/man/man1/*.1.gz; do
+    warnings=$(gzip -dc "$page" | groff -man -Tutf8 -ww -z -K utf8 2>&1)
+    [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+  done
+fi
+
 before=$(cd "$prefix/share/sorivant" && ls -la --time-style=full-iso)
 run() { env -i PATH="$PATH" HOME="$home" ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} "$@"; }
 
