@@ -27,6 +27,14 @@ bool HasDicExtension(const std::u16string& name) {
                       [](char16_t a, char16_t b) { return a == AsciiLower(b); });
 }
 
+// File names as the file system compares them: Windows ignores letter case.
+bool SameFileName(std::u16string_view a, std::u16string_view b) {
+    if constexpr (kThisHost == HostKind::Windows)
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](char16_t x, char16_t y) { return AsciiLower(x) == AsciiLower(y); });
+    return a == b;
+}
+
 bool IsPlainName(std::u16string_view name) {
     return !name.empty() && name != u"." && name != u".." &&
            name.find_first_of(u"/\\") == std::u16string_view::npos;
@@ -95,7 +103,7 @@ std::vector<DictionaryEntry> ListDictionaries(const std::vector<DictionaryFolder
             if (!HasDicExtension(name)) continue;
             const bool taken =
                 std::any_of(entries.begin(), entries.end(),
-                            [&](const DictionaryEntry& e) { return e.name == name; });
+                            [&](const DictionaryEntry& e) { return SameFileName(e.name, name); });
             if (taken) continue;
             entries.push_back(
                 {std::move(name), it->path(), folder.origin == DictionaryOrigin::User});

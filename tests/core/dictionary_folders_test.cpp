@@ -132,6 +132,21 @@ TEST_F(DictionaryFiles, ListsEveryDicUserFilesAfterShippedOnesAndWinningByName) 
     }
 }
 
+TEST_F(DictionaryFiles, LetterCaseFollowsTheFileSystem) {
+    Put("inst/share/sorivant/Case.dic");
+    Put("home/.local/share/sorivant/CASE.dic");
+    const auto entries = ListDictionaries(folders);
+    if (kThisHost == HostKind::Windows) {
+        // One file to Windows: the user's shadows the shipped one.
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_TRUE(entries[0].user);
+    } else {
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].name, u"Case.dic");
+        EXPECT_EQ(entries[1].name, u"CASE.dic");
+    }
+}
+
 TEST_F(DictionaryFiles, MissingFoldersAddNothing) {
     fs::remove_all(User());
     fs::remove_all(Shipped());
