@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/Platform.h"
 #include "core/ConversionEngine.h"
 #include "core/Cp932.h"
 #include "core/DeadRows.h"
 #include "core/Dictionary.h"
+#include "core/DictionaryFolders.h"
+#include "core/SystemEnvironment.h"
 #include "core/Utf8.h"
 
 namespace {
@@ -25,7 +28,8 @@ constexpr const char* kUsageText =
     "        sorivant-convert --check [-d 辞書ファイル]\n"
     "\n"
     "入力ファイル (省略時は標準入力) を広島弁に変換して標準出力に書きます。\n"
-    "  -d FILE   使う辞書 (既定: 実行ファイルと同じフォルダーの「広島弁.dic」)\n"
+    "  -d FILE   使う辞書 (既定: 「広島弁.dic」)。フォルダーを含まない名前は\n"
+    "            ~/.local/share/sorivant、インストール先、実行ファイルのフォルダーの順に探す\n"
     "  --utf8    入力と出力を UTF-8 にする (既定は Shift_JIS, コードページ 932)\n"
     "  --check   辞書を読み込み、決して使われない行を行番号つきで一覧する\n"
     "終了コード: 0 成功, 1 辞書を読み込めない, 2 使い方の誤り, 3 入出力の誤り,\n"
@@ -38,19 +42,12 @@ struct Options {
     bool check = false;
 };
 
-std::filesystem::path ExecutableFolder(const char* argv0) {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = std::filesystem::absolute(argv0, ec);
-    return exe.parent_path();
-}
-
 bool ParseArgs(int argc, char** argv, Options& opt) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "-d" || a == "--dictionary") {
             if (++i == argc) return false;
-            opt.dictionary = argv[i];
+            opt.dictionary = cli::PathFromUtf8(argv[i]);
         } else if (a == "--utf8") {
             opt.utf8 = true;
         } else if (a == "--check") {
@@ -64,7 +61,7 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
             return false;
         } else {
             if (!opt.input.empty()) return false;
-            opt.input = a;
+            opt.input = cli::PathFromUtf8(a);
         }
     }
     return !(opt.check && !opt.input.empty());
@@ -107,19 +104,24 @@ bool ReadAll(const Options& opt, std::string& bytes) {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    cli::UseBinaryStandardStreams();
+    std::vector<std::string> args = cli::Utf8Arguments(argc, argv);
+    std::vector<char*> utf8Argv;
+    for (std::string& a : args) utf8Argv.push_back(a.data());
     Options opt;
-    if (!ParseArgs(argc, argv, opt)) {
+    if (!ParseArgs(static_cast<int>(utf8Argv.size()), utf8Argv.data(), opt)) {
         std::cerr << kUsageText;
         return kUsage;
     }
-    std::filesystem::path dicPath =
-        opt.dictionary.empty() ? ExecutableFolder(argv[0]) / std::filesystem::path(DefaultDicName)
-                               : opt.dictionary;
-    const std::u8string u8 = dicPath.u8string();
-    const std::string dicName(u8.begin(), u8.end());
-
+    std::filesystem::path dicPath;
+    std::string dicName;
     DictionaryPtr dic;
     try {
+        dicPath = DictionaryArgumentPath(
+            opt.dictionary,
+            DictionaryFoldersFor(cli::ExecutableFolder(argv[0]), SystemEnvironment()));
+        const std::u8string u8 = dicPath.u8string();
+        dicName.assign(u8.begin(), u8.end());
         dic = LoadDictionary(dicPath.parent_path().empty() ? "." : dicPath.parent_path(),
                              dicPath.filename().u16string());
     } catch (const DictionaryError& e) {
@@ -128,7 +130,9 @@ int main(int argc, char** argv) {
     }
     if (opt.check) return RunCheck(dic, dicName);
 
-    const std::string inName = opt.input.empty() ? "標準入力" : opt.input.string();
+    const std::u8string inU8 = opt.input.u8string();
+    const std::string inName =
+        opt.input.empty() ? "標準入力" : std::string(inU8.begin(), inU8.end());
     std::string bytes;
     if (!ReadAll(opt, bytes)) {
         std::cerr << "sorivant-convert: 「" << inName << "」を読み込めません。\n";

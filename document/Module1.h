@@ -5,13 +5,18 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Dictionary.h"
+#include "core/DictionaryFolders.h"
 
 namespace sorivant {
 
 struct Module1 {
-    std::filesystem::path AppFolder;  // where the dictionaries live
+    std::filesystem::path AppFolder;  // the executable's folder
+    // Where dictionaries are looked for, in precedence order; when empty,
+    // AppFolder alone.
+    std::vector<DictionaryFolder> DicFolders;
     std::u16string DicFileName{DefaultDicName};
     DictionaryPtr Dic;             // DicTable and DicCount of the last good load
     std::u16string LoadedDicName;  // the file Dic came from; empty before the first load
@@ -19,9 +24,12 @@ struct Module1 {
     bool Converting = false;
     bool AboutOpen = false;
 
-    // Loads DicFileName from AppFolder; on failure throws DictionaryError and
-    // leaves Dic and LoadedDicName wholly as they were.
+    // Loads DicFileName from the first of the folders that holds it; on
+    // failure throws DictionaryError and leaves Dic and LoadedDicName wholly
+    // as they were.
     void LoadDictionary();
+
+    std::vector<DictionaryFolder> SearchFolders() const;
 };
 
 }  // namespace sorivant

@@ -1,16 +1,21 @@
-# Sourced by scripts/run and scripts/test: installs whatever Debian packages are missing.
+# Sourced by the scripts: installs whatever Debian packages are missing, the
+# common ones and any named as arguments.
 sorivant_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6
   libgtest-dev libbenchmark-dev
   fonts-vlgothic
   qt6-translations-l10n
+  desktop-file-utils appstream
 )
+# For scripts/check-deb and scripts/build-windows only.
+sorivant_deb_check_packages=(debootstrap dpkg-dev xvfb xdotool x11-apps netpbm)
+sorivant_windows_packages=(g++-mingw-w64-x86-64 wine wine64 googletest)
 
 sorivant_install_deps() {
   local missing=()
   local p
-  for p in "${sorivant_packages[@]}"; do
+  for p in "${sorivant_packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

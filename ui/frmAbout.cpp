@@ -19,7 +19,10 @@
 #include <QStringList>
 #include <QSvgRenderer>
 #include <exception>
+#include <filesystem>
+#include <vector>
 
+#include "core/DictionaryFolders.h"
 #include "document/Dialogs.h"
 #include "document/Module1.h"
 #include "document/TextConvert.h"
@@ -195,12 +198,28 @@ void frmAbout::CreateControls() {
 
 void frmAbout::SetListFolder(const QString& folder) {
     listFolder_ = folder;
-    const QStringList names = QDir(folder).entryList({QStringLiteral("*.dic")}, QDir::Files,
-                                                     QDir::Name | QDir::IgnoreCase);
+    // The program's folders and the user's, or just folder where the state
+    // names none.
+    std::vector<DictionaryFolder> folders = state_.DicFolders;
+    if (folders.empty())
+        folders.push_back({std::filesystem::path(ToU16(folder)), DictionaryOrigin::Program});
+    const std::vector<DictionaryEntry> entries = ListDictionaries(folders);
     // Refilling is not a choice by the user.
     const QSignalBlocker blocker(File1);
     File1->clear();
-    File1->addItems(names);
+    bool userHeading = false;
+    for (const DictionaryEntry& entry : entries) {
+        if (entry.user && !userHeading) {
+            // The user's own files follow the shipped ones under a heading
+            // that cannot be chosen, so every selectable row is a file name.
+            auto* heading = new QListWidgetItem(QStringLiteral("── 自分の辞書 ──"), File1);
+            heading->setFlags(Qt::NoItemFlags);
+            heading->setToolTip(ToQString(entry.path.parent_path().u16string()));
+            userHeading = true;
+        }
+        auto* item = new QListWidgetItem(ToQString(entry.name), File1);
+        item->setToolTip(ToQString(entry.path.u16string()));
+    }
 }
 
 void frmAbout::File1_Click() {

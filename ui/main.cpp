@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "core/SystemEnvironment.h"
 #include "document/Module1.h"
 #include "ui/CommandLine.h"
 #include "ui/QtDialogs.h"
@@ -35,6 +36,8 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = Answered(app, line)) return *status;
     sorivant::Module1 state;
     state.AppFolder = std::filesystem::path(QApplication::applicationDirPath().toStdU16String());
+    state.DicFolders =
+        sorivant::DictionaryFoldersFor(state.AppFolder, sorivant::SystemEnvironment());
     sorivant::QtDialogs dialogs;
     return sorivant::RunSorivant(state, dialogs, line.file);
 }

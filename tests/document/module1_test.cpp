@@ -35,5 +35,30 @@ TEST(Module1, FailedLoadLeavesTheDictionaryInForce) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(Module1, LoadsFromTheFirstFolderThatHoldsTheName) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "sorivant-module1-folders";
+    fs::remove_all(root);
+    for (const char* sub : {"user", "shipped", "bin"}) fs::create_directories(root / sub);
+    std::ofstream(root / "user" / "mine.dic", std::ios::binary) << Sjis("だ,じゃ\r\n");
+    std::ofstream(root / "shipped" / "広島弁.dic", std::ios::binary)
+        << Sjis("だ,じゃ\r\nから,けぇ\r\n");
+    std::ofstream(root / "bin" / "広島弁.dic", std::ios::binary) << Sjis("だ,じゃ\r\n");
+
+    Module1 state;
+    state.AppFolder = root / "bin";
+    state.DicFolders = {{root / "user", DictionaryOrigin::User},
+                        {root / "shipped", DictionaryOrigin::Installed},
+                        {root / "bin", DictionaryOrigin::Program}};
+    state.LoadDictionary();
+    EXPECT_EQ(state.Dic->DicCount(), 2u);  // the installed one, not the build tree's
+    state.DicFileName = u"mine.dic";
+    state.LoadDictionary();
+    EXPECT_EQ(state.Dic->DicCount(), 1u);
+    state.DicFileName = u"none.dic";
+    EXPECT_THROW(state.LoadDictionary(), DictionaryError);
+    fs::remove_all(root);
+}
+
 }  // namespace
 }  // namespace sorivant

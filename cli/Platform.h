@@ -1,0 +1,26 @@
+// What sorivant-convert needs of the operating system, kept in one place so
+// the rest of the tool is plain standard C++.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorivant::cli {
+
+// Standard input and output carry the bytes as they are: no CR LF
+// translation, no end-of-file at a 0x1A byte.
+void UseBinaryStandardStreams();
+
+// The command line as UTF-8 (on Windows taken from the UTF-16 command line,
+// so names outside the ANSI code page survive).
+std::vector<std::string> Utf8Arguments(int argc, char** argv);
+
+// A path from UTF-8 text, the same file on every platform.
+std::filesystem::path PathFromUtf8(std::string_view utf8);
+
+// The folder holding the running executable.
+std::filesystem::path ExecutableFolder(const char* argv0);
+
+}  // namespace sorivant::cli
