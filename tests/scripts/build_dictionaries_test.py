@@ -71,8 +71,11 @@ class BuildDictionaries(unittest.TestCase):
 
     def test_a_form_two_verbs_spell_alike_stays_standard(self):
         verbs = "通う\tw\taction\n通る\tr\tstate\n"
-        b, rows, _ = build({"lexicon/verbs.tsv": verbs, "forms/verbs.tsv": "*\tw\t{TEs}\t{tes}\n"})
+        forms = "*\tw\t{TEs}\t{tes}\naction\t*\t{TE}いる\t{P}る\n"
+        b, rows, _ = build({"lexicon/verbs.tsv": verbs, "forms/verbs.tsv": forms})
+        # Only 通う would get these rows, yet 通る spells them alike.
         self.assertNotIn("通っ", dict(rows))
+        self.assertNotIn("通っている", dict(rows))
         self.assertTrue(any(c.startswith("通っ") for c in b.conflicts))
 
     def test_guards_from_the_lexicon(self):
