@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Explain.h"
 #include "cli/Platform.h"
 #include "core/ConversionEngine.h"
 #include "core/Cp932.h"
@@ -26,12 +27,14 @@ enum Exit { kOk = 0, kDictionaryFailed = 1, kUsage = 2, kInputOutput = 3, kDeadR
 constexpr const char* kUsageText =
     "使い方: sorivant-convert [-d 辞書ファイル] [--utf8] [入力ファイル]\n"
     "        sorivant-convert --check [-d 辞書ファイル]\n"
+    "        sorivant-convert --explain [-d 辞書ファイル] [--utf8] [入力ファイル]\n"
     "\n"
     "入力ファイル (省略時は標準入力) を広島弁に変換して標準出力に書きます。\n"
     "  -d FILE   使う辞書 (既定: 「広島弁.dic」)。フォルダーを含まない名前は\n"
     "            ~/.local/share/sorivant、インストール先、実行ファイルのフォルダーの順に探す\n"
     "  --utf8    入力と出力を UTF-8 にする (既定は Shift_JIS, コードページ 932)\n"
     "  --check   辞書を読み込み、決して使われない行を行番号つきで一覧する\n"
+    "  --explain 変換せず、置き換えごとに位置 (行:桁)・辞書の行番号・変換前と変換後を書く\n"
     "終了コード: 0 成功, 1 辞書を読み込めない, 2 使い方の誤り, 3 入出力の誤り,\n"
     "            4 --check で使われない行が見つかった\n";
 
@@ -40,6 +43,7 @@ struct Options {
     std::filesystem::path input;
     bool utf8 = false;
     bool check = false;
+    bool explain = false;
 };
 
 bool ParseArgs(int argc, char** argv, Options& opt) {
@@ -52,6 +56,8 @@ bool ParseArgs(int argc, char** argv, Options& opt) {
             opt.utf8 = true;
         } else if (a == "--check") {
             opt.check = true;
+        } else if (a == "--explain") {
+            opt.explain = true;
         } else if (a == "-h" || a == "--help") {
             std::cout << kUsageText;
             std::exit(kOk);
@@ -159,7 +165,8 @@ int main(int argc, char** argv) {
         }
     }
     std::string().swap(bytes);
-    const std::u16string out = ConvertText(dic, std::move(text));
+    const std::u16string out =
+        opt.explain ? ExplainText(*dic, text) : ConvertText(dic, std::move(text));
     const std::string outBytes = opt.utf8 ? EncodeUtf8(out) : EncodeCp932(out);
     std::cout.write(outBytes.data(), static_cast<std::streamsize>(outBytes.size()));
     std::cout.flush();

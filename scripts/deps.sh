@@ -4,6 +4,7 @@ sorivant_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6
   libgtest-dev libbenchmark-dev
+  python3
   fonts-vlgothic
   qt6-translations-l10n
   desktop-file-utils appstream

@@ -1,0 +1,125 @@
+"""Rules of scripts/build-dictionaries on small source trees of its own."""
+import importlib.machinery
+import importlib.util
+import os
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def load_builder():
+    path = os.path.join(ROOT, "scripts", "build-dictionaries")
+    loader = importlib.machinery.SourceFileLoader("build_dictionaries", path)
+    spec = importlib.util.spec_from_loader("build_dictionaries", loader)
+    module = importlib.util.module_from_spec(spec)
+    loader.exec_module(module)
+    return module
+
+
+bd = load_builder()
+
+# The smallest tree every file of which exists; a test overrides what it needs.
+BASE = {
+    "lexicon/verbs.tsv": "",
+    "lexicon/adjectives.tsv": "",
+    "lexicon/guards.tsv": "",
+    "lexicon/nai-words.tsv": "",
+    "lexicon/compounds.tsv": "",
+    "lexicon/katakana.tsv": "",
+    "forms/verbs.tsv": "",
+    "forms/adjectives.tsv": "",
+    "forms/endings.tsv": "",
+    "forms/tails.tsv": "plain\tから\t${KARA}\n",
+    "d/dialect.tsv": "KARA\tけぇ\nYA\tゃ\nKUDASAI\tつかぁさい\n",
+    "d/verb-words.tsv": "",
+    "d/adjective-words.tsv": "",
+    "d/vocabulary.tsv": "",
+    "d/phrases.tsv": "",
+    "d/guards.tsv": "",
+}
+
+
+def build(files):
+    with tempfile.TemporaryDirectory() as root:
+        for name, text in {**BASE, **files}.items():
+            os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
+            with open(os.path.join(root, name), "w", encoding="utf-8") as f:
+                f.write(text)
+        b = bd.Builder(root, "d")
+        rows, dropped = b.build()
+        return b, [(src, v[2]) for src, v in rows], [(src, v[2]) for src, v in dropped]
+
+
+class BuildDictionaries(unittest.TestCase):
+    def test_rows_longest_first_so_none_is_shadowed(self):
+        _, rows, _ = build({"d/vocabulary.tsv": "とても\tぶち\nとてもとても\tぶちぶち\nと\tX\n"})
+        self.assertEqual(rows, [("とてもとても", "ぶちぶち"), ("とても", "ぶち"), ("と", "X")])
+        for i, (src, _) in enumerate(rows):
+            for earlier, _ in rows[:i]:
+                self.assertFalse(src.startswith(earlier), (earlier, src))
+
+    def test_verbs_follow_their_aspect_and_class(self):
+        verbs = "勉強する\tsuru\taction\n存在する\tsuru\tstate\n言う\tw\tstate\n"
+        forms = "action\t*\t{TE}いる\t{P}る\tplain\n*\tw\t{TEs}\t{tes}\n"
+        _, rows, _ = build({"lexicon/verbs.tsv": verbs, "forms/verbs.tsv": forms})
+        self.assertIn(("勉強している", "勉強しよる"), rows)
+        self.assertIn(("勉強しているから", "勉強しよるけぇ"), rows)
+        self.assertIn(("言っ", "言う"), rows)
+        self.assertFalse([r for r in rows if r[0].startswith("存在")])
+
+    def test_a_form_two_verbs_spell_alike_stays_standard(self):
+        verbs = "通う\tw\taction\n通る\tr\tstate\n"
+        forms = "*\tw\t{TEs}\t{tes}\naction\t*\t{TE}いる\t{P}る\n"
+        b, rows, _ = build({"lexicon/verbs.tsv": verbs, "forms/verbs.tsv": forms})
+        # Only 通う would get these rows, yet 通る spells them alike.
+        self.assertNotIn("通っ", dict(rows))
+        self.assertNotIn("通っている", dict(rows))
+        self.assertTrue(any(c.startswith("通っ") for c in b.conflicts))
+
+    def test_guards_from_the_lexicon(self):
+        files = {
+            "lexicon/verbs.tsv": "壊す\ts\taction\n捨てる\t1\tstate\n",
+            "forms/verbs.tsv": "action\t*\t{TE}いる\t{P}る\n",
+            "lexicon/compounds.tsv": "破壊\n変化\n",
+            "lexicon/nai-words.tsv": "おさない\n",
+        }
+        _, rows, _ = build(files)
+        rows = dict(rows)
+        self.assertEqual(rows.get("破壊"), "破壊")  # holds 壊, which starts a row
+        self.assertNotIn("変化", rows)  # holds nothing that starts a row
+        self.assertEqual(rows.get("おさな"), "おさな")  # stops before い
+        self.assertEqual(rows.get("捨てる"), "捨てる")  # not a contracted ～てる
+
+    def test_over_the_cap_tail_rows_go_first_and_are_reported(self):
+        words = "".join(f"語{chr(0x4e00 + i)}\t方{i}\tplain\n" for i in range(6))
+        saved = bd.MAX_ROWS
+        bd.MAX_ROWS = 8
+        try:
+            _, rows, dropped = build({"d/vocabulary.tsv": words})
+        finally:
+            bd.MAX_ROWS = saved
+        self.assertEqual(len(rows), 8)
+        self.assertEqual(len(dropped), 4)
+        self.assertTrue(all(src.endswith("から") for src, _ in dropped))
+        self.assertEqual(sum(1 for src, _ in rows if not src.endswith("から")), 6)
+
+    def test_bad_source_names_file_and_line(self):
+        cases = [
+            ({"lexicon/verbs.tsv": "# c\n書く\tq\taction\n"}, "lexicon/verbs.tsv:2"),
+            ({"lexicon/verbs.tsv": "書く\tr\taction\n"}, "does not end in る"),
+            ({"d/phrases.tsv": "abc\tx\n"}, "single-byte"),
+            ({"d/phrases.tsv": "とても\tあいうえおかきくけこさしすせそたちつてとな\n"}, "longer than 20"),
+            ({"d/phrases.tsv": "とても\t${NOPE}\n"}, "unknown variable"),
+            ({"d/vocabulary.tsv": "とても\tぶち\nとても\tばり\n"}, "vocabulary.tsv:2"),
+        ]
+        for files, expected in cases:
+            with self.subTest(expected=expected):
+                with self.assertRaises(bd.SourceError) as e:
+                    build(files)
+                self.assertIn(expected, str(e.exception))
+
+
+if __name__ == "__main__":
+    sys.exit(unittest.main())
