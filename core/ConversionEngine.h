@@ -21,6 +21,7 @@ class ConversionEngine {
 
     bool Done() const { return pos_ >= SrcText_.size(); }
     std::size_t InputLength() const { return SrcText_.size(); }
+    std::u16string_view Input() const { return SrcText_; }
     // Length of DstText so far, for the progress bar.
     std::size_t OutputLength() const { return DstText_.size(); }
     // Characters of the input not yet converted.
