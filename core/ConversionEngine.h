@@ -42,4 +42,9 @@ class ConversionEngine {
 // Whole text in one go (command line, tests); pass an rvalue to avoid a copy.
 std::u16string ConvertText(const DictionaryPtr& dic, std::u16string text);
 
+// ConvertText onto the end of out, reusing its capacity, for a stream
+// converted block by block. No source holds a line end, so blocks cut just
+// after one convert exactly as the whole text does.
+void ConvertTextAppend(const Dictionary& dic, std::u16string_view text, std::u16string& out);
+
 }  // namespace sorivant

@@ -75,7 +75,8 @@ TEST(ConversionEngine, RunsInSlicesAndKeepsItsDictionary) {
 }
 
 // Randomised dictionaries and texts over a small alphabet, so that prefixes,
-// duplicates, empty dialects and single-comma rows all occur often.
+// duplicates, empty dialects and single-comma rows all occur often; whole and
+// line by line.
 TEST(ConversionEngine, IndexAgreesWithLinearScan) {
     const std::u16string alphabet = U("あいうかきA1ｱ\n");
     std::mt19937 rng(20261220);
@@ -98,10 +99,28 @@ TEST(ConversionEngine, IndexAgreesWithLinearScan) {
             rows.push_back(row);
         }
         const auto dic = std::make_shared<const Dictionary>(rows);
+        std::vector<DicRow> flatRows = rows;
+        for (DicRow& row : flatRows) {
+            std::erase(row.SourceText, u'\n');
+            if (row.SourceText.empty()) row.DialectText.clear();
+        }
+        const auto flat = std::make_shared<const Dictionary>(flatRows);
         for (int t = 0; t < 5; ++t) {
             const std::u16string text = word(40);
-            ASSERT_EQ(ConvertText(dic, text), test::LinearConvert(rows, text))
+            const std::u16string expected = test::LinearConvert(rows, text);
+            ASSERT_EQ(ConvertText(dic, text), expected)
                 << "round " << round << " text " << U8(text);
+            // Line by line onto what is already there, as a stream goes; exact
+            // because no source read from a file holds a line end.
+            const std::u16string flatExpected = test::LinearConvert(flatRows, text);
+            std::u16string lines = u"前";
+            for (std::size_t from = 0; from < text.size();) {
+                const std::size_t end = text.find(u'\n', from);
+                const std::size_t to = end == std::u16string::npos ? text.size() : end + 1;
+                ConvertTextAppend(*flat, std::u16string_view(text).substr(from, to - from), lines);
+                from = to;
+            }
+            ASSERT_EQ(lines, u"前" + flatExpected) << "round " << round << " text " << U8(text);
         }
     }
 }
