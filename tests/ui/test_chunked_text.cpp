@@ -105,7 +105,7 @@ void TestChunkedText::openPutsALargeFileInTheBox() {
     QVERIFY(WriteBytes(path, Cp932Bytes(QString(text).replace(u'\n', QStringLiteral("\r\n")))));
     f.dialogs.openPaths = {path};
     f.form->Command2_Click();
-    QCOMPARE(f.form->Text1->toPlainText(), text);
+    QCOMPARE(f.form->Text1->toPlainText(), text.chopped(1));  // the box holds no final line end
     QVERIFY(!f.state.Modified);
     QVERIFY(f.form->Text1->document()->blockCount() < 20000);
 }
