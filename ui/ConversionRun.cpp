@@ -21,8 +21,8 @@ namespace {
 
 // Shares of the progress bar, in proportion to what each stage costs: reading
 // the text out of the box, the engine, and putting the result in.
-constexpr double kReadShare = 0.15;
-constexpr double kEngineShare = 0.45;
+constexpr double kReadShare = 0.08;
+constexpr double kEngineShare = 0.5;
 
 struct Abandoned {};  // the window went away or the program is ending
 
