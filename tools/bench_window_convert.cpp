@@ -143,6 +143,25 @@ int main(int argc, char* argv[]) {
     const qint64 convertShown = clock.nsecsElapsed();
 
     const QString result = form.Text1->toPlainText();
+
+    // Undo brings the text back in one step.
+    const qint64 undoStart = clock.nsecsElapsed();
+    form.Text1->undo();
+    shown();
+    const qint64 undoEnd = clock.nsecsElapsed();
+    const bool undone = form.Text1->toPlainText() == text;
+
+    // A text pasted or set in one go has a paragraph per line.
+    form.Text1->setPlainText(text);
+    shown();
+    const qint64 pastedStart = clock.nsecsElapsed();
+    ticks.Mark();
+    form.Command4_Click();
+    ticks.Mark();
+    const qint64 pastedEnd = clock.nsecsElapsed();
+    shown();
+    const qint64 pastedShown = clock.nsecsElapsed();
+    const bool pastedSame = form.Text1->toPlainText() == result;
     QTextStream(stdout) << "dictionary: " << (shipped ? "shipped" : "small") << ", "
                         << state.Dic->DicCount() << " rows\n"
                         << "characters: " << text.size() << " in " << text.count(u'\n') + 1
@@ -160,6 +179,13 @@ int main(int argc, char* argv[]) {
                         << ticks.Count(convertStart, convertEnd) << " times\n"
                         << "open + conversion + result shown: " << Ms(convertShown - openStart)
                         << " ms\n"
+                        << "undo of the conversion, shown: " << Ms(undoEnd - undoStart) << " ms"
+                        << (undone ? "" : " (text differs!)") << "\n"
+                        << "conversion of the same text set in one paragraph per line: "
+                        << Ms(pastedEnd - pastedStart) << " ms, shown after "
+                        << Ms(pastedShown - pastedStart) << " ms, longest freeze "
+                        << ticks.LongestGap(pastedStart, pastedEnd) << " ms"
+                        << (pastedSame ? "" : " (result differs!)") << "\n"
                         << "result length: " << result.size()
                         << (result.size() > text.size() / 2 ? "" : " (unexpected)") << "\n";
     return 0;
