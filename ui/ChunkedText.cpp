@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstring>
 
+#include "document/TextConvert.h"
+
 namespace sorivant {
 namespace {
 
@@ -33,6 +35,13 @@ class Pacer {
     QElapsedTimer clock_;
 };
 
+// What a text costs the document: a paragraph per line end, CR LF counted
+// twice (a harmless overestimate).
+qsizetype LineEnds(std::u16string_view text) {
+    return static_cast<qsizetype>(std::count(text.begin(), text.end(), u'\n') +
+                                  std::count(text.begin(), text.end(), u'\r'));
+}
+
 }  // namespace
 
 QTextDocument* NewDocumentFor(QPlainTextEdit* box) {
@@ -47,7 +56,7 @@ QTextDocument* NewDocumentFor(QPlainTextEdit* box) {
 
 bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSizes& sizes,
                     const PiecePump& pump) {
-    const bool group = static_cast<qsizetype>(text.size()) >= sizes.groupFrom;
+    const bool group = LineEnds(text) >= sizes.groupFrom;
     const std::size_t pieceLength = static_cast<std::size_t>(std::max<qsizetype>(1, sizes.piece));
     Pacer pacer(sizes, pump);
     qsizetype inGroup = 0;  // characters since the last paragraph end
@@ -116,7 +125,7 @@ bool RemoveAllInPieces(QTextCursor& cursor, const PieceSizes& sizes, const Piece
 }
 
 void PutTextInBox(QPlainTextEdit* box, const QString& text, const PieceSizes& sizes) {
-    if (text.size() < sizes.groupFrom) {
+    if (text.size() < sizes.aside && LineEnds(AsU16View(text)) < sizes.groupFrom) {
         box->setPlainText(text);
         return;
     }
@@ -125,13 +134,10 @@ void PutTextInBox(QPlainTextEdit* box, const QString& text, const PieceSizes& si
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
     // Clicks and keys wait until the text is in; painting and timers go on.
-    const bool done = InsertInPieces(
-        cursor,
-        {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())},
-        sizes, [&](qsizetype) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            return !alive.isNull();
-        });
+    const bool done = InsertInPieces(cursor, AsU16View(text), sizes, [&](qsizetype) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return !alive.isNull();
+    });
     if (!done) return;  // the box went, and the document with it
     doc->setUndoRedoEnabled(true);
     // A document the box made itself goes with setDocument; ours goes here.

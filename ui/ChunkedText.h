@@ -21,10 +21,11 @@ class QTextDocument;
 namespace sorivant {
 
 struct PieceSizes {
-    qsizetype piece = 128 * 1024;     // characters inserted between two clock reads
-    qsizetype groupFrom = 32 * 1024;  // texts this long or longer have their lines grouped
-    qsizetype groupLength = 1024;     // a group ends at the first line end after this many
-    int removeAtOnce = 20000;         // paragraphs a document may have to be emptied at once
+    qsizetype piece = 128 * 1024;  // characters inserted between two clock reads
+    qsizetype groupFrom = 8192;    // texts with this many line ends have their lines grouped
+    qsizetype aside = 256 * 1024;  // texts this long are built away from the view
+    qsizetype groupLength = 1024;  // a group ends at the first line end after this many
+    int removeAtOnce = 20000;      // paragraphs a document may have to be emptied at once
     std::chrono::milliseconds pumpEvery{10};
 };
 
@@ -35,7 +36,7 @@ using PiecePump = std::function<bool(qsizetype done)>;
 // An empty document laid out as box lays out its own, owned by box.
 QTextDocument* NewDocumentFor(QPlainTextEdit* box);
 
-// Inserts text at cursor piece by piece, grouping its lines when it is long.
+// Inserts text at cursor piece by piece, grouping its lines when it has many.
 // Never splits a surrogate pair between pieces. False when pump abandoned it,
 // the text then being in only in part.
 bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSizes& sizes,
@@ -46,9 +47,10 @@ bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSi
 bool RemoveAllInPieces(QTextCursor& cursor, const PieceSizes& sizes, const PiecePump& pump);
 
 // Replaces the whole text of box, as setPlainText does (the undo history goes,
-// the cursor goes to the start, textChanged is raised once). A long text is
-// built in a document away from the view, with the event loop run between
-// pieces for everything but user input, and then takes the old one's place.
+// the cursor goes to the start, textChanged is raised once). A long text, or
+// one of many lines, is built in a document away from the view, with the
+// event loop run between pieces for everything but user input, and then
+// takes the old one's place.
 void PutTextInBox(QPlainTextEdit* box, const QString& text, const PieceSizes& sizes = {});
 
 }  // namespace sorivant

@@ -17,7 +17,8 @@ namespace {
 PieceSizes Small() {
     PieceSizes sizes;
     sizes.piece = 8;
-    sizes.groupFrom = 64;
+    sizes.groupFrom = 5;
+    sizes.aside = 64;
     sizes.groupLength = 10;
     sizes.pumpEvery = std::chrono::milliseconds(0);
     return sizes;

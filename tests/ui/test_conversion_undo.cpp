@@ -31,7 +31,7 @@ QString PairsAndLines() {
 PutResultSeams SmallPieces(std::function<void()> betweenPieces = {}) {
     PutResultSeams seams;
     seams.pieces.piece = 8;
-    seams.pieces.groupFrom = 64;
+    seams.pieces.groupFrom = 5;
     seams.pieces.groupLength = 10;
     seams.BetweenPieces = std::move(betweenPieces);
     return seams;
