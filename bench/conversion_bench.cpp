@@ -167,13 +167,16 @@ void BM_ParseShippedDictionary(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-// The worst case for a longest source of n characters: a text that agrees
-// with it everywhere but in its last character, so each position walks n - 1
-// characters deep and finds nothing.
+// The worst cases for a longest source of n characters, on a text of one
+// character over and over. Alone (0): the source agrees with the text in all
+// but its last character, so each position compares n - 1 characters and
+// finds nothing. Branching (1): a row for every length up to n, each ending
+// in another character, so each position walks n - 1 nodes of the trie.
 void BM_LongestSourceWorstCase(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     std::vector<DicRow> rows = Rows(300);
-    rows.push_back({std::u16string(n - 1, u'あ') + u"い", u"x"});
+    for (std::size_t k = state.range(1) ? 1 : n - 1; k < n; ++k)
+        rows.push_back({std::u16string(k, u'あ') + u"い", u"x"});
     const auto dic = std::make_shared<const Dictionary>(std::move(rows));
     const std::u16string text(1 << 16, u'あ');
     for (auto _ : state) benchmark::DoNotOptimize(ConvertText(dic, text));
@@ -222,11 +225,7 @@ BENCHMARK(BM_LinearReference)
 BENCHMARK(BM_IndexBuild)->Arg(300)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseShippedDictionary)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LongestSourceWorstCase)
-    ->Arg(4)
-    ->Arg(16)
-    ->Arg(64)
-    ->Arg(256)
-    ->Arg(1000)
+    ->ArgsProduct({{4, 16, 64, 256, 1000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -39,12 +39,7 @@ PrefixIndex::PrefixIndex(const std::vector<DicRow>& rows) {
         previous = src;
     }
 
-    // Kept under about 70% full, where linear probing stays short.
-    std::size_t size = 16;
-    shift_ = 60;
-    while (size * 7 < nodes * 10) size *= 2, --shift_;
-    slots_.assign(size, Slot{});
-    mask_ = size - 1;
+    SizeTable(nodes);
     for (std::uint32_t r = 0; r < rows.size(); ++r) {
         const std::u16string& src = rows[r].SourceText;
         const auto row = static_cast<std::uint16_t>(r);
@@ -62,6 +57,63 @@ PrefixIndex::PrefixIndex(const std::vector<DicRow>& rows) {
         if (src.size() == 1) Set(singles_, src[0]);
         if (src.size() == 2) Set(pairs_, PairHash(src[0], src[1]) >> 16);
         if (src.size() >= 3) Set(triples_, TripleHash(PairHash(src[0], src[1]), src[2]) >> 16);
+    }
+    Compress();
+}
+
+void PrefixIndex::SizeTable(std::size_t nodes) {
+    // Kept under about 70% full, where linear probing stays short.
+    std::size_t size = 16;
+    shift_ = 60;
+    while (size * 7 < nodes * 10) size *= 2, --shift_;
+    slots_.assign(size, Slot{});
+    mask_ = size - 1;
+}
+
+void PrefixIndex::Compress() {
+    // A walk costs a probe per node; a node with one child and no row ending
+    // in it is merged into that child, which keeps the units it stood for in
+    // tails_. Then a long source costs one comparison, not a probe per unit.
+    const std::vector<Slot> full = std::move(slots_);
+    const auto count = static_cast<std::uint32_t>(full.size());
+    std::vector<std::uint32_t> children(count + 1, 0);  // [count] counts the root's
+    for (const Slot& slot : full)
+        if (slot.parent != kEmpty) ++children[slot.parent == kRoot ? count : slot.parent];
+    // Children of each node, grouped by a counting sort.
+    std::vector<std::uint32_t> first(count + 2, 0);
+    for (std::uint32_t n = 0; n <= count; ++n) first[n + 1] = first[n] + children[n];
+    std::vector<std::uint32_t> order(first[count + 1]);
+    std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
+    for (std::uint32_t n = 0; n < count; ++n)
+        if (full[n].parent != kEmpty)
+            order[fill[full[n].parent == kRoot ? count : full[n].parent]++] = n;
+    auto merged = [&](std::uint32_t n) { return full[n].term == kNoTerm && children[n] == 1; };
+
+    std::size_t kept = 0;
+    for (std::uint32_t n = 0; n < count; ++n)
+        if (full[n].parent != kEmpty && (full[n].parent == kRoot || !merged(full[n].parent)))
+            ++kept;
+    SizeTable(kept);
+    tails_.clear();
+    // Pending nodes of the full trie, each with the slot of its new parent.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pending;
+    for (std::uint32_t i = first[count]; i < first[count + 1]; ++i)
+        pending.emplace_back(order[i], kRoot);
+    while (!pending.empty()) {
+        const auto [node, parent] = pending.back();
+        pending.pop_back();
+        const std::uint32_t slot = Place(parent, full[node].unit);
+        std::uint32_t last = node;
+        const auto tailStart = static_cast<std::uint32_t>(tails_.size());
+        while (merged(last)) {
+            last = order[first[last]];
+            tails_.push_back(full[last].unit);
+        }
+        slots_[slot].tailStart = tailStart;
+        slots_[slot].tailLength = static_cast<std::uint32_t>(tails_.size()) - tailStart;
+        slots_[slot].term = full[last].term;
+        for (std::uint32_t i = first[last]; i < first[last + 1]; ++i)
+            pending.emplace_back(order[i], slot);
     }
 }
 
