@@ -78,7 +78,11 @@ TEST(ConversionEngine, RunsInSlicesAndKeepsItsDictionary) {
 // duplicates, empty dialects and single-comma rows all occur often; whole and
 // line by line.
 TEST(ConversionEngine, IndexAgreesWithLinearScan) {
-    const std::u16string alphabet = U("あいうかきA1ｱ\n");
+    const std::u16string mixed = U("あいうかきA1ｱ\n");
+    // Two letters and long sources: long runs without a branch, which texts
+    // follow part of the way or to their end.
+    const std::u16string two = U("あい");
+    std::u16string alphabet;
     std::mt19937 rng(20261220);
     auto pick = [&](std::size_t n) {
         return std::uniform_int_distribution<std::size_t>(0, n)(rng);
@@ -90,10 +94,12 @@ TEST(ConversionEngine, IndexAgreesWithLinearScan) {
         return w;
     };
     for (int round = 0; round < 400; ++round) {
+        const bool longSources = round % 2 == 1;
+        alphabet = longSources ? two : mixed;
         std::vector<DicRow> rows;
         const std::size_t count = pick(60);
         for (std::size_t r = 0; r < count; ++r) {
-            DicRow row{word(4), pick(5) == 0 ? u"" : word(3)};
+            DicRow row{word(longSources ? 12 : 4), pick(5) == 0 ? u"" : word(3)};
             if (row.SourceText.empty() && pick(3) != 0) row.SourceText = word(3);
             if (row.SourceText.empty()) row.DialectText.clear();
             rows.push_back(row);
