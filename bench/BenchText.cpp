@@ -73,12 +73,18 @@ std::string MakeText(std::size_t bytes) {
     return out;
 }
 
+std::string ShippedBytes() {
+    std::ifstream in(ShippedPath(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::filesystem::path ShippedPath() {
+    return std::filesystem::path(SORIVANT_SOURCE_DIR) / "data" /
+           std::filesystem::path(u"広島弁.dic");
+}
+
 std::vector<DicRow> ShippedRows(std::size_t maxRows) {
-    const auto path =
-        std::filesystem::path(SORIVANT_SOURCE_DIR) / "data" / std::filesystem::path(u"広島弁.dic");
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const DictionaryPtr dic = ParseDictionary(bytes, path.string());
+    const DictionaryPtr dic = ParseDictionary(ShippedBytes(), ShippedPath().string());
     const auto& all = dic->DicTable();
     if (all.size() <= maxRows) return all;
     // An even sample keeps the mix of long and short rows, in file order.

@@ -17,14 +17,15 @@ ConversionEngine::ConversionEngine(DictionaryPtr dic, std::u16string SrcText)
     DstText_.reserve(SrcText_.size() + SrcText_.size() / 8);
 }
 
-void ConversionEngine::ConvertUnits(std::size_t maxUnits) {
-    const char16_t* s = SrcText_.data();
-    const std::size_t n = SrcText_.size();
-    const std::size_t stop = std::min(n, pos_ + maxUnits);
-    const std::vector<DicRow>& DicTable = dic_->DicTable();
-    const PrefixIndex& index = dic_->Index();
+namespace {
+
+// Converts s[pos, stop) of a text of n units onto the end of out. Returns
+// where it stopped: stop, or past it when a replacement ran over.
+std::size_t ConvertRange(const Dictionary& dic, const char16_t* s, std::size_t n, std::size_t pos,
+                         std::size_t stop, std::u16string& out) {
+    const std::vector<DicRow>& DicTable = dic.DicTable();
+    const PrefixIndex& index = dic.Index();
     // Characters that are not replaced are copied a run at a time.
-    std::size_t pos = pos_;
     std::size_t copyFrom = pos;
     while (pos < stop) {
         // The filter runs branch-free over a block, leaving one bit per
@@ -49,15 +50,22 @@ void ConversionEngine::ConvertUnits(std::size_t maxUnits) {
             // An empty replacement ends the search yet copies the character.
             if (row == PrefixIndex::kNoRow || DicTable[row].DialectText.empty()) continue;
             const DicRow& matched = DicTable[row];
-            DstText_.append(s + copyFrom, at - copyFrom);
-            DstText_ += matched.DialectText;
+            out.append(s + copyFrom, at - copyFrom);
+            out += matched.DialectText;
             pos = at + matched.SourceText.size();
             copyFrom = pos;
         }
         pos = std::max(pos, blockEnd);
     }
-    DstText_.append(s + copyFrom, pos - copyFrom);
-    pos_ = pos;
+    out.append(s + copyFrom, pos - copyFrom);
+    return pos;
+}
+
+}  // namespace
+
+void ConversionEngine::ConvertUnits(std::size_t maxUnits) {
+    const std::size_t n = SrcText_.size();
+    pos_ = ConvertRange(*dic_, SrcText_.data(), n, pos_, std::min(n, pos_ + maxUnits), DstText_);
 }
 
 bool ConversionEngine::Run(std::chrono::steady_clock::duration budget) {
@@ -72,6 +80,11 @@ bool ConversionEngine::Run(std::chrono::steady_clock::duration budget) {
 void ConversionEngine::RunToEnd() { ConvertUnits(SrcText_.size()); }
 
 std::u16string ConversionEngine::TakeResult() { return std::move(DstText_); }
+
+void ConvertTextAppend(const Dictionary& dic, std::u16string_view text, std::u16string& out) {
+    out.reserve(out.size() + text.size() + text.size() / 8);
+    ConvertRange(dic, text.data(), text.size(), 0, text.size(), out);
+}
 
 std::u16string ConvertText(const DictionaryPtr& dic, std::u16string text) {
     ConversionEngine engine(dic, std::move(text));

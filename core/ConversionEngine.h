@@ -21,6 +21,7 @@ class ConversionEngine {
 
     bool Done() const { return pos_ >= SrcText_.size(); }
     std::size_t InputLength() const { return SrcText_.size(); }
+    std::u16string_view Input() const { return SrcText_; }
     // Length of DstText so far, for the progress bar.
     std::size_t OutputLength() const { return DstText_.size(); }
     // Characters of the input not yet converted.
@@ -40,5 +41,10 @@ class ConversionEngine {
 
 // Whole text in one go (command line, tests); pass an rvalue to avoid a copy.
 std::u16string ConvertText(const DictionaryPtr& dic, std::u16string text);
+
+// ConvertText onto the end of out, reusing its capacity, for a stream
+// converted block by block. No source holds a line end, so blocks cut just
+// after one convert exactly as the whole text does.
+void ConvertTextAppend(const Dictionary& dic, std::u16string_view text, std::u16string& out);
 
 }  // namespace sorivant

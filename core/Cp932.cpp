@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "core/Cp932Tables.h"
 
@@ -56,69 +57,149 @@ const std::array<std::uint16_t, 0x10000>& EncodeTable() {
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// Start of each lead byte's row in kDouble, or -1 for a byte that is no lead.
+constexpr std::array<std::int16_t, 256> kRowStart = [] {
+    std::array<std::int16_t, 256> rows{};
+    for (int b = 0; b < 256; ++b)
+        rows[b] =
+            IsLeadByte(static_cast<unsigned char>(b))
+                ? static_cast<std::int16_t>(LeadIndex(static_cast<unsigned char>(b)) * kTrailCount)
+                : std::int16_t{-1};
+    return rows;
+}();
+
+// Decodes n bytes at p to dst, which has room for n units (no byte yields
+// more than one). With keepLastLead, a lead byte at the very end is left
+// undecoded. Returns the bytes decoded; *written gets the units written.
+std::size_t DecodeInto(const unsigned char* p, std::size_t n, char16_t* dst, std::size_t* written,
+                       DecodeProblems* problems, std::size_t firstOffset, bool keepLastLead) {
+    char16_t* d = dst;
+    std::size_t i = 0;
+    auto bad = [&](std::size_t at) {
+        *d++ = kReplacementChar;
+        if (problems) problems->offsets.push_back(firstOffset + at);
+    };
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            // ASCII comes in runs: eight bytes at a time while they last.
+            for (std::uint64_t word; i + 8 <= n; i += 8, d += 8) {
+                std::memcpy(&word, p + i, 8);
+                if (word & 0x8080808080808080ull) break;
+                for (int k = 0; k < 8; ++k) d[k] = p[i + k];
+            }
+            while (i < n && p[i] < 0x80) *d++ = p[i++];
+            continue;
+        }
+        const int row = kRowStart[b];
+        if (row < 0) {
+            if (kSingle[b] != 0)
+                *d++ = kSingle[b];
+            else
+                bad(i);
+            ++i;
+        } else if (i + 1 < n) {
+            const unsigned char t = p[i + 1];
+            if (IsTrailByte(t)) {
+                const char16_t ch = kDouble[row + (t - 0x40)];
+                if (ch != 0)
+                    *d++ = ch;
+                else
+                    bad(i);
+                i += 2;  // an unassigned pair is still one unit
+            } else {
+                // A lead byte without a usable trail: the next byte is read on
+                // its own, so a line end right after a broken character survives.
+                bad(i);
+                ++i;
+            }
+        } else {
+            if (keepLastLead) break;
+            bad(i);
+            ++i;
+        }
+    }
+    *written = static_cast<std::size_t>(d - dst);
+    return i;
+}
+
+std::size_t AppendDecoded(std::string_view bytes, std::u16string& out, DecodeProblems* problems,
+                          std::size_t firstOffset, bool keepLastLead) {
+    const std::size_t old = out.size();
+    out.resize(old + bytes.size());
+    std::size_t written = 0;
+    const std::size_t used =
+        DecodeInto(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                   out.data() + old, &written, problems, firstOffset, keepLastLead);
+    out.resize(old + written);
+    return used;
+}
+
 }  // namespace
 
 std::u16string DecodeCp932(std::string_view bytes, DecodeProblems* problems) {
     std::u16string out;
-    out.reserve(bytes.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    auto bad = [&](std::size_t at) {
-        out.push_back(kReplacementChar);
-        if (problems) problems->offsets.push_back(at);
-    };
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            out.push_back(static_cast<char16_t>(b));
-        } else if (!IsLeadByte(b)) {
-            if (kSingle[b] != 0)
-                out.push_back(kSingle[b]);
-            else
-                bad(i);
-        } else if (i + 1 < n && IsTrailByte(p[i + 1])) {
-            const char16_t ch = kDouble[LeadIndex(b) * kTrailCount + (p[i + 1] - 0x40)];
-            if (ch != 0)
-                out.push_back(ch);
-            else
-                bad(i);
-            ++i;  // an unassigned pair is still one unit
-        } else {
-            // A lead byte without a usable trail: the next byte is read on its own,
-            // so a line end right after a broken character survives.
-            bad(i);
-        }
-    }
+    AppendDecoded(bytes, out, problems, 0, false);
     return out;
 }
 
-std::string EncodeCp932(std::u16string_view text, std::size_t* unmappable) {
-    const auto& table = EncodeTable();
-    std::string out;
-    out.reserve(text.size() * 2);
+void DecodeCp932Append(std::string_view bytes, std::u16string& out, DecodeProblems* problems,
+                       std::size_t firstOffset) {
+    AppendDecoded(bytes, out, problems, firstOffset, false);
+}
+
+std::size_t DecodeCp932WholeChars(std::string_view bytes, std::u16string& out,
+                                  DecodeProblems* problems, std::size_t firstOffset) {
+    return AppendDecoded(bytes, out, problems, firstOffset, true);
+}
+
+void EncodeCp932Append(std::u16string_view text, std::string& out, std::size_t* unmappable) {
+    const std::uint16_t* table = EncodeTable().data();
+    const std::size_t old = out.size();
+    out.resize(old + 2 * text.size());
+    char* d = out.data() + old;
     std::size_t missing = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
+    const char16_t* s = text.data();
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c < 0x80) {
+            *d++ = static_cast<char>(c);
+            continue;
+        }
         const std::uint16_t code = table[c];
         if (code == kUnmapped) {
             // A surrogate pair is one character and becomes one "?".
-            if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
-            out.push_back('?');
+            if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(s[i + 1])) ++i;
+            *d++ = '?';
             ++missing;
         } else if (code > 0xFF) {
-            out.push_back(static_cast<char>(code >> 8));
-            out.push_back(static_cast<char>(code & 0xFF));
+            d[0] = static_cast<char>(code >> 8);
+            d[1] = static_cast<char>(code & 0xFF);
+            d += 2;
         } else {
-            out.push_back(static_cast<char>(code));
+            *d++ = static_cast<char>(code);
         }
     }
+    out.resize(static_cast<std::size_t>(d - out.data()));
+    if (unmappable) *unmappable += missing;
+}
+
+std::string EncodeCp932(std::u16string_view text, std::size_t* unmappable) {
+    std::string out;
+    std::size_t missing = 0;
+    EncodeCp932Append(text, out, &missing);
     if (unmappable) *unmappable = missing;
     return out;
 }
 
-bool IsDoubleByteChar(char16_t c) {
-    const std::uint16_t code = EncodeTable()[c];
-    return code != kUnmapped && code > 0xFF;
+DoubleByteTable BuildDoubleByteTable() {
+    const auto& table = EncodeTable();
+    DoubleByteTable set;
+    for (std::uint32_t c = 0; c < 0x10000; ++c)
+        if (table[c] != kUnmapped && table[c] > 0xFF)
+            set.bits_[c >> 6] |= std::uint64_t{1} << (c & 63);
+    return set;
 }
 
 }  // namespace sorivant

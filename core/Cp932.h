@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,11 +23,51 @@ struct DecodeProblems {
 // trail byte, an unassigned pair) become kReplacementChar and are reported.
 std::u16string DecodeCp932(std::string_view bytes, DecodeProblems* problems = nullptr);
 
+// DecodeCp932 into the end of out, keeping what out holds and reusing its
+// capacity. Offsets reported to *problems are offsets in bytes plus
+// firstOffset, so a caller decoding a stream block by block can pass the
+// block's offset in the stream.
+void DecodeCp932Append(std::string_view bytes, std::u16string& out,
+                       DecodeProblems* problems = nullptr, std::size_t firstOffset = 0);
+
+// For a stream read block by block: like DecodeCp932Append, except that a lead
+// byte at the very end of bytes is left undecoded, as its trail byte may open
+// the next block. Returns how many bytes were decoded: bytes.size(), or one
+// less. The caller puts the byte left over in front of the next block, and
+// decodes the last block of the stream with DecodeCp932Append, where a lone
+// lead byte at the end is a problem.
+std::size_t DecodeCp932WholeChars(std::string_view bytes, std::u16string& out,
+                                  DecodeProblems* problems = nullptr, std::size_t firstOffset = 0);
+
 // Characters the code page cannot hold (lone surrogates and pairs included)
 // become a single "?" each; their count goes to *unmappable.
 std::string EncodeCp932(std::u16string_view text, std::size_t* unmappable = nullptr);
 
+// EncodeCp932 into the end of out, reusing its capacity; the count of
+// unmappable characters is added to *unmappable. A surrogate pair split
+// between two calls is written as two "?", so cut a text only between
+// characters (after a line end, say).
+void EncodeCp932Append(std::u16string_view text, std::string& out,
+                       std::size_t* unmappable = nullptr);
+
+// One bit per UTF-16 unit: set when the unit takes two bytes in code page 932.
+class DoubleByteTable {
+  public:
+    bool Contains(char16_t c) const { return (bits_[c >> 6] >> (c & 63)) & 1; }
+
+  private:
+    friend DoubleByteTable BuildDoubleByteTable();
+    std::uint64_t bits_[0x10000 / 64] = {};
+};
+DoubleByteTable BuildDoubleByteTable();
+
+// Built on first use; a hot loop can hold the reference and call Contains.
+inline const DoubleByteTable& DoubleByteChars() {
+    static const DoubleByteTable table = BuildDoubleByteTable();
+    return table;
+}
+
 // True when the character takes two bytes in code page 932. Constant time.
-bool IsDoubleByteChar(char16_t c);
+inline bool IsDoubleByteChar(char16_t c) { return DoubleByteChars().Contains(c); }
 
 }  // namespace sorivant

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,10 +45,20 @@ class PrefixIndex {
     std::uint32_t Find(std::u16string_view rest) const {
         std::uint16_t best = rootTerm_;
         std::uint32_t n = Child(kRoot, rest[0]);
-        for (std::size_t i = 1; n != kNone; ++i) {
-            best = std::min(best, slots_[n].term);
+        for (std::size_t i = 1; n != kNone;) {
+            const Slot& slot = slots_[n];
+            if (slot.tailLength != 0) {
+                // A run of nodes with one child each and no row ending in
+                // them, compared at once.
+                if (rest.size() - i < slot.tailLength ||
+                    !std::equal(rest.begin() + i, rest.begin() + i + slot.tailLength,
+                                tails_.begin() + slot.tailStart))
+                    break;
+                i += slot.tailLength;
+            }
+            best = std::min(best, slot.term);
             if (i == rest.size()) break;
-            n = Child(n, rest[i]);
+            n = Child(n, rest[i++]);
         }
         return best == kNoTerm ? kNoRow : best;
     }
@@ -57,13 +68,16 @@ class PrefixIndex {
     static constexpr std::uint32_t kEmpty = UINT32_MAX;     // parent of a free slot
     static constexpr std::uint32_t kRoot = UINT32_MAX - 1;  // parent of a first unit
 
-    // Row numbers fit in 16 bits (a dictionary has at most 10000 rows), so a
-    // node, keyed by its parent's slot and the unit leading to it, takes 8 bytes.
+    // Row numbers fit in 16 bits (a dictionary has at most 10000 rows). A
+    // node is keyed by its parent's slot and the unit leading to it; the
+    // units after that one which it stands for are in tails_.
     static constexpr std::uint16_t kNoTerm = UINT16_MAX;
     struct Slot {
         std::uint32_t parent = kEmpty;
         char16_t unit = 0;
         std::uint16_t term = kNoTerm;
+        std::uint32_t tailStart = 0;
+        std::uint32_t tailLength = 0;
     };
 
     using Bits = std::array<std::uint64_t, 0x10000 / 64>;
@@ -92,12 +106,15 @@ class PrefixIndex {
     }
 
     std::uint32_t Place(std::uint32_t parent, char16_t unit);
+    void SizeTable(std::size_t nodes);
+    void Compress();
 
     Bits singles_{};                    // characters that are a whole source
     Bits pairs_{};                      // two-character sources, hashed
     Bits triples_{};                    // first three characters of longer sources, hashed
     std::uint16_t rootTerm_ = kNoTerm;  // a row with an empty source
     std::vector<Slot> slots_;
+    std::u16string tails_;
     std::size_t mask_ = 0;
     int shift_ = 64;
 };

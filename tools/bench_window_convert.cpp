@@ -1,5 +1,6 @@
-// Measures how long the window stays unresponsive while it converts a large
-// text: a 1 ms timer records when the event loop got to run.
+// Measures how long the window stays unresponsive while it opens a large file
+// and converts it: a 1 ms timer records when the event loop got to run, and
+// the longest gap between two runs is the longest freeze.
 //   sorivant-window-bench [MEGACHARS]   (default 10)
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 
 #include "core/Cp932.h"
 #include "document/Dialogs.h"
+#include "document/DocumentFile.h"
 #include "document/Module1.h"
 #include "document/TextConvert.h"
 #include "ui/Form1.h"
@@ -22,12 +24,13 @@ namespace {
 
 class NoDialogs : public sorivant::Dialogs {
   public:
+    QString openPath;
     sorivant::MsgResult MsgBox(QWidget*, const QString& prompt, sorivant::MsgButtons,
                                sorivant::MsgIcon, const QString&) override {
         QTextStream(stderr) << prompt << '\n';
         return sorivant::MsgResult::Ok;
     }
-    QString ShowOpen(QWidget*, const QString&) override { return {}; }
+    QString ShowOpen(QWidget*, const QString&) override { return openPath; }
     QString ShowSave(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
@@ -40,6 +43,39 @@ QString SampleText(qsizetype chars) {
     text.truncate(chars);
     return text;
 }
+
+// Records when the event loop ran.
+class Ticks {
+  public:
+    explicit Ticks(const QElapsedTimer& clock) : clock_(clock) {
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Mark(); });
+        timer_.start();
+    }
+    void Mark() { at_.push_back(clock_.nsecsElapsed()); }
+    // Longest gap, in ms, between two marks in [from, to].
+    double LongestGap(qint64 from, qint64 to) const {
+        qint64 longest = 0;
+        qint64 last = from;
+        for (qint64 t : at_) {
+            if (t < from || t > to) continue;
+            longest = std::max(longest, t - last);
+            last = t;
+        }
+        return std::max(longest, to - last) / 1e6;
+    }
+    std::size_t Count(qint64 from, qint64 to) const {
+        return static_cast<std::size_t>(
+            std::count_if(at_.begin(), at_.end(), [&](qint64 t) { return t >= from && t <= to; }));
+    }
+
+  private:
+    const QElapsedTimer& clock_;
+    QTimer timer_;
+    std::vector<qint64> at_;
+};
+
+double Ms(qint64 ns) { return ns / 1e6; }
 
 }  // namespace
 
@@ -55,54 +91,102 @@ int main(int argc, char* argv[]) {
         if (!file.open(QIODevice::WriteOnly)) return 1;
         file.write(dic.data(), static_cast<qint64>(dic.size()));
     }
+    const QString text = SampleText(static_cast<qsizetype>(mega * 1e6));
+    NoDialogs dialogs;
+    dialogs.openPath = QDir(folder.path()).filePath(QStringLiteral("大きい.txt"));
+    {
+        const std::string bytes = sorivant::EncodeCp932(sorivant::AsU16View(
+            QString(text).replace(QStringLiteral("\n"), QStringLiteral("\r\n"))));
+        QFile file(dialogs.openPath);
+        if (!file.open(QIODevice::WriteOnly)) return 1;
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
     sorivant::Module1 state;
     // The shipped dictionary when it lies beside the program, else the small one.
     const bool shipped = QFile::exists(
         QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("広島弁.dic")));
     state.AppFolder = std::filesystem::path(
         (shipped ? QApplication::applicationDirPath() : folder.path()).toStdU16String());
-    NoDialogs dialogs;
     sorivant::Form1 form(state, dialogs);
     if (!form.Form_Load()) return 1;
     form.show();
     QApplication::processEvents();
 
-    const QString text = SampleText(static_cast<qsizetype>(mega * 1e6));
     QElapsedTimer clock;
     clock.start();
-    form.Text1->setPlainText(text);
-    const qint64 setMs = clock.elapsed();
-    QApplication::processEvents();
+    // Reading and decoding the file happen in one call, before the text goes
+    // into the box in pieces.
+    const qint64 readStart = clock.nsecsElapsed();
+    (void)sorivant::ReadDocumentFile(dialogs.openPath);
+    const double readMs = Ms(clock.nsecsElapsed() - readStart);
+    Ticks ticks(clock);
+    auto shown = [&] {
+        QApplication::processEvents();
+        form.Text1->viewport()->repaint();
+    };
 
-    std::vector<qint64> ticks;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] { ticks.push_back(clock.nsecsElapsed()); });
-    tick.start();
-    const qint64 start = clock.nsecsElapsed();
-    ticks.push_back(start);
+    const qint64 openStart = clock.nsecsElapsed();
+    ticks.Mark();
+    form.Command2_Click();
+    ticks.Mark();
+    const qint64 openEnd = clock.nsecsElapsed();
+    shown();
+    const qint64 openShown = clock.nsecsElapsed();
+    const bool opened = form.Text1->toPlainText() == text;
+
+    const qint64 convertStart = clock.nsecsElapsed();
+    ticks.Mark();
     form.Command4_Click();
-    const qint64 end = clock.nsecsElapsed();
-    ticks.push_back(end);
+    ticks.Mark();
+    const qint64 convertEnd = clock.nsecsElapsed();
+    shown();
+    const qint64 convertShown = clock.nsecsElapsed();
 
-    std::vector<std::pair<qint64, qint64>> gaps;  // length, start
-    for (std::size_t i = 1; i < ticks.size(); ++i)
-        gaps.emplace_back(ticks[i] - ticks[i - 1], ticks[i - 1] - start);
-    std::sort(gaps.rbegin(), gaps.rend());
-    QString longest;
-    for (std::size_t i = 0; i < std::min<std::size_t>(5, gaps.size()); ++i)
-        longest += QStringLiteral("%1 ms at %2 ms; ")
-                       .arg(gaps[i].first / 1e6, 0, 'f', 1)
-                       .arg(gaps[i].second / 1000000);
-    const bool same = form.Text1->toPlainText().size() > text.size() / 2;
+    const QString result = form.Text1->toPlainText();
+
+    // Undo brings the text back in one step.
+    const qint64 undoStart = clock.nsecsElapsed();
+    form.Text1->undo();
+    shown();
+    const qint64 undoEnd = clock.nsecsElapsed();
+    const bool undone = form.Text1->toPlainText() == text;
+
+    // A text pasted or set in one go has a paragraph per line.
+    form.Text1->setPlainText(text);
+    shown();
+    const qint64 pastedStart = clock.nsecsElapsed();
+    ticks.Mark();
+    form.Command4_Click();
+    ticks.Mark();
+    const qint64 pastedEnd = clock.nsecsElapsed();
+    shown();
+    const qint64 pastedShown = clock.nsecsElapsed();
+    const bool pastedSame = form.Text1->toPlainText() == result;
     QTextStream(stdout) << "dictionary: " << (shipped ? "shipped" : "small") << ", "
                         << state.Dic->DicCount() << " rows\n"
-                        << "characters: " << text.size() << "\n"
-                        << "setPlainText before the run: " << setMs << " ms\n"
-                        << "conversion total: " << (end - start) / 1000000 << " ms\n"
-                        << "event loop ran: " << ticks.size() - 2 << " times\n"
-                        << "longest freezes: " << longest << "\n"
-                        << "result length: " << form.Text1->toPlainText().size()
-                        << (same ? "" : " (unexpected)") << "\n";
+                        << "characters: " << text.size() << " in " << text.count(u'\n') + 1
+                        << " lines\n"
+                        << "open: " << Ms(openEnd - openStart) << " ms, shown after "
+                        << Ms(openShown - openStart) << " ms, longest freeze "
+                        << ticks.LongestGap(openStart, openEnd) << " ms, event loop ran "
+                        << ticks.Count(openStart, openEnd) << " times"
+                        << (opened ? "" : " (text differs!)") << "\n"
+                        << "  of which reading the file (one call, measured apart): " << readMs
+                        << " ms\n"
+                        << "conversion: " << Ms(convertEnd - convertStart) << " ms, shown after "
+                        << Ms(convertShown - convertStart) << " ms, longest freeze "
+                        << ticks.LongestGap(convertStart, convertEnd) << " ms, event loop ran "
+                        << ticks.Count(convertStart, convertEnd) << " times\n"
+                        << "open + conversion + result shown: " << Ms(convertShown - openStart)
+                        << " ms\n"
+                        << "undo of the conversion, shown: " << Ms(undoEnd - undoStart) << " ms"
+                        << (undone ? "" : " (text differs!)") << "\n"
+                        << "conversion of the same text set in one paragraph per line: "
+                        << Ms(pastedEnd - pastedStart) << " ms, shown after "
+                        << Ms(pastedShown - pastedStart) << " ms, longest freeze "
+                        << ticks.LongestGap(pastedStart, pastedEnd) << " ms"
+                        << (pastedSame ? "" : " (result differs!)") << "\n"
+                        << "result length: " << result.size()
+                        << (result.size() > text.size() / 2 ? "" : " (unexpected)") << "\n";
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -11,16 +12,17 @@
 #include <climits>
 
 #include "core/ConversionEngine.h"
-#include "document/Module1.h"
 #include "document/Dialogs.h"
+#include "document/Module1.h"
 #include "document/TextConvert.h"
 
 namespace sorivant {
 namespace {
 
-// Inserting a few thousand characters takes well under a millisecond, so the
-// clock is read between pieces and the loop pumps once per slice budget.
-constexpr std::size_t kInsertPiece = 16 * 1024;
+// Shares of the progress bar, in proportion to what each stage costs: reading
+// the text out of the box, the engine, and putting the result in.
+constexpr double kReadShare = 0.08;
+constexpr double kEngineShare = 0.5;
 
 struct Abandoned {};  // the window went away or the program is ending
 
@@ -42,118 +44,192 @@ class ReadOnlyWhile {
 
 int ClampToInt(std::size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
 
+// A position in doc that is not inside a surrogate pair.
+int CharacterBoundary(const QTextDocument* doc, int pos) {
+    pos = std::clamp(pos, 0, doc->characterCount() - 1);
+    if (pos > 0 && doc->characterAt(pos).isLowSurrogate()) --pos;
+    return pos;
+}
+
 }  // namespace
 
 ConversionRun::ConversionRun(Module1& state, Dialogs& dialogs, QPlainTextEdit* Text1,
                              QProgressBar* ProgressBar1, std::chrono::milliseconds sliceBudget,
-                             ConversionHooks hooks)
+                             ConversionHooks hooks, PutResultSeams seams)
     : state_(state),
       dialogs_(dialogs),
       Text1_(Text1),
       ProgressBar1_(ProgressBar1),
       sliceBudget_(sliceBudget),
-      hooks_(std::move(hooks)) {}
+      hooks_(std::move(hooks)),
+      pieces_(seams.pieces),
+      betweenPieces_(std::move(seams.BetweenPieces)) {
+    pieces_.pumpEvery = sliceBudget_;
+}
+
+ConversionRun::~ConversionRun() {
+    // Whatever stopped the run, the box shows the user's document again.
+    if (editOpen_) edit_.endEditBlock();
+    ShowUserDocument();
+}
 
 void ConversionRun::Execute() {
     if (state_.Converting) return;
     if (Text1_->document()->isEmpty()) return;
     const bool wasModified = state_.Modified;
     state_.Converting = true;
-    std::u16string original;
     try {
+        const ReadOnlyWhile closed(Text1_);
+        ProgressBar1_->setRange(
+            0, ClampToInt(static_cast<std::size_t>(Text1_->document()->characterCount() - 1)));
         std::u16string SrcText;
-        ReadText(original, SrcText);
-        Convert(original, std::move(SrcText));
+        ReadText(SrcText);
+        Convert(std::move(SrcText));
     } catch (const Abandoned&) {
+        if (editOpen_) edit_.endEditBlock();
+        editOpen_ = false;
+        ShowUserDocument();
         state_.Converting = false;
         return;
     } catch (...) {
-        PutOriginalBack(original, wasModified);
+        PutOriginalBack(wasModified);
         return;
     }
     state_.Converting = false;
 }
 
-void ConversionRun::ReadText(std::u16string& text, std::u16string& copy) {
+void ConversionRun::ReadText(std::u16string& SrcText) {
     // Copying out megabytes at once would freeze the window; read it block by
-    // block instead, with the box closed to typing meanwhile. The copy for the
-    // engine is made on the way, as a copy at once would freeze it too.
-    const ReadOnlyWhile closed(Text1_);
+    // block instead, straight into a buffer of the text's length.
     QElapsedTimer sinceLastPump;
     sinceLastPump.start();
-    const QTextBlock first = Text1_->document()->begin();
+    const QTextDocument* doc = Text1_->document();
+    SrcText.resize(static_cast<std::size_t>(std::max(0, doc->characterCount() - 1)));
+    std::size_t at = 0;
+    const double blocks = doc->blockCount();
+    const QTextBlock first = doc->begin();
     for (QTextBlock block = first; block.isValid();) {
-        const std::size_t at = text.size();
-        if (block != first) text.push_back(u'\n');
         const QString line = block.text();
-        text.append(AsU16View(line));
+        const std::size_t need = (block != first) + static_cast<std::size_t>(line.size());
+        if (at + need > SrcText.size()) SrcText.resize(at + need);
+        char16_t* out = SrcText.data() + at;
+        if (block != first) *out++ = u'\n';
         // As the box's own plain text has them.
-        std::replace(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), u'\u2028', u'\n');
-        std::replace(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), u'\u00A0', u' ');
-        copy.append(text, at);
+        for (const QChar ch : line) {
+            const char16_t c = ch.unicode();
+            *out++ = c == u'\u2028' ? u'\n' : c == u'\u00A0' ? u' ' : c;
+        }
+        at += need;
         block = block.next();
         if (block.isValid() && sinceLastPump.elapsed() >= sliceBudget_.count()) {
+            Progress(kReadShare * block.blockNumber() / blocks);
             if (PumpEvents() == Pump::Abandon) throw Abandoned{};
             sinceLastPump.restart();
         }
     }
+    SrcText.resize(at);
 }
 
-void ConversionRun::Convert(const std::u16string& original, std::u16string SrcText) {
-    ProgressBar1_->setRange(0, ClampToInt(original.size()));
-    ConversionEngine engine(state_.Dic, std::move(SrcText));
-    boxReplaced_ = true;
-    Text1_->setPlainText(kWaitingMessage);
+void ConversionRun::ShowWaitingMessage() {
+    const QTextCursor cursor = Text1_->textCursor();
+    cursorAnchor_ = cursor.anchor();
+    cursorPosition_ = cursor.position();
+    scrollValue_ = Text1_->verticalScrollBar()->value();
+    // Owned by the box itself, the document would go when another is shown.
+    userDoc_ = Text1_->document();
+    userDoc_->setParent(Text1_);
+    waitingDoc_ = NewDocumentFor(Text1_);
+    waitingDoc_->setPlainText(kWaitingMessage);
+    Text1_->setDocument(waitingDoc_);
+}
+
+void ConversionRun::Convert(std::u16string SrcText) {
+    engine_.emplace(state_.Dic, std::move(SrcText));
+    ConversionEngine& engine = *engine_;
+    ShowWaitingMessage();
+    const double input = std::max<std::size_t>(1, engine.InputLength());
     for (;;) {
         const bool done = engine.Run(sliceBudget_);
         if (hooks_.BetweenSlices) hooks_.BetweenSlices();
-        // The output can outgrow the input; the bar then waits at its end.
-        const int out = ClampToInt(engine.OutputLength());
-        if (ProgressBar1_->maximum() > out) ProgressBar1_->setValue(out);
+        Progress(kReadShare + kEngineShare * (engine.InputLength() - engine.SrcLen()) / input);
         if (PumpEvents() == Pump::Abandon) throw Abandoned{};
         if (done) break;
     }
     PutResult(engine.TakeResult());
+    ShowUserDocument();
+    RestorePlace();
     ProgressBar1_->setValue(0);
 }
 
-void ConversionRun::PutResult(const std::u16string& DstText) {
-    // Setting a text of megabytes in one go freezes the window for a long
-    // moment; put it in piece by piece, with the box closed to typing.
-    const ReadOnlyWhile closed(Text1_);
-    Text1_->setPlainText(QString());
-    QTextDocument* doc = Text1_->document();
-    doc->setUndoRedoEnabled(false);
-    QTextCursor cursor(doc);
-    QElapsedTimer sinceLastPump;
-    sinceLastPump.start();
-    std::size_t pos = 0;
-    while (pos < DstText.size()) {
-        std::size_t len = std::min(kInsertPiece, DstText.size() - pos);
-        if (pos + len < DstText.size() && QChar::isHighSurrogate(DstText[pos + len - 1])) ++len;
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(ToQString(std::u16string_view(DstText).substr(pos, len)));
-        pos += len;
-        if (sinceLastPump.elapsed() >= sliceBudget_.count()) {
-            if (PumpEvents() == Pump::Abandon) throw Abandoned{};
-            sinceLastPump.restart();
-        }
-    }
-    doc->setUndoRedoEnabled(true);
+void ConversionRun::RestorePlace() {
+    // The view keeps its place rather than jumping to the top.
+    if (!Text1_ || !userDoc_ || Text1_->document() != userDoc_) return;
+    QTextCursor cursor(userDoc_);
+    cursor.setPosition(CharacterBoundary(userDoc_, cursorAnchor_));
+    cursor.setPosition(CharacterBoundary(userDoc_, cursorPosition_), QTextCursor::KeepAnchor);
+    Text1_->setTextCursor(cursor);
+    Text1_->verticalScrollBar()->setValue(scrollValue_);
 }
 
-void ConversionRun::PutOriginalBack(const std::u16string& original, bool wasModified) {
-    // A failure while the text was still being read left the box untouched.
-    if (Text1_ && boxReplaced_) {
-        Text1_->document()->setUndoRedoEnabled(true);
-        Text1_->setPlainText(ToQString(original));
+void ConversionRun::PutResult(const std::u16string& DstText) {
+    // The user's document is out of view meanwhile, so no piece is laid out
+    // or painted, and the whole replacement is a single undo step.
+    edit_ = QTextCursor(userDoc_);
+    undoStepsBefore_ = userDoc_->availableUndoSteps();
+    edit_.beginEditBlock();
+    editOpen_ = true;
+    const double total = std::max<std::size_t>(1, DstText.size());
+    const double putShare = 1.0 - kReadShare - kEngineShare;
+    auto pump = [&](double share) {
+        if (betweenPieces_) betweenPieces_();
+        Progress(kReadShare + kEngineShare + putShare * share);
+        return PumpEvents() == Pump::GoOn;
+    };
+    if (!RemoveAllInPieces(edit_, pieces_, [&](qsizetype) { return pump(0); }) ||
+        !InsertInPieces(edit_, DstText, pieces_,
+                        [&](qsizetype done) { return pump(done / total); }))
+        throw Abandoned{};
+    edit_.endEditBlock();
+    editOpen_ = false;
+}
+
+void ConversionRun::ShowUserDocument() {
+    if (!Text1_ || !userDoc_) return;
+    if (Text1_->document() != userDoc_) Text1_->setDocument(userDoc_);
+    delete waitingDoc_;
+}
+
+void ConversionRun::PutOriginalBack(bool wasModified) {
+    // Up to the waiting message the user's document is untouched; a result
+    // half put in is taken back out as the edit it was, leaving nothing to redo.
+    if (editOpen_) {
+        edit_.endEditBlock();
+        editOpen_ = false;
+        if (userDoc_ && userDoc_->availableUndoSteps() > undoStepsBefore_) {
+            userDoc_->undo();
+            userDoc_->clearUndoRedoStacks(QTextDocument::RedoStack);
+        }
     }
+    const bool setAside = userDoc_;
+    ShowUserDocument();
+    // The engine still holds the text as it was read.
+    if (Text1_ && setAside && engine_ && AsU16View(Text1_->toPlainText()) != engine_->Input())
+        PutTextInBox(Text1_, ToQString(engine_->Input()), pieces_);
+    else
+        RestorePlace();
     // The text is again what it was before, so its saved state is too.
     state_.Modified = wasModified;
     if (ProgressBar1_) ProgressBar1_->setValue(0);
     state_.Converting = false;
     dialogs_.MsgBox(Text1_ ? Text1_->window() : nullptr, kConvertErrorPrompt, MsgButtons::Ok,
                     MsgIcon::Critical, kConvertErrorCaption);
+}
+
+void ConversionRun::Progress(double share) {
+    // Full only once everything is done.
+    const int max = ProgressBar1_->maximum();
+    const int value = std::min(max - 1, static_cast<int>(share * max));
+    if (value > ProgressBar1_->value()) ProgressBar1_->setValue(value);
 }
 
 ConversionRun::Pump ConversionRun::PumpEvents() {

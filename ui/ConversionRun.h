@@ -1,15 +1,26 @@
 // The Convert command in the window: the engine runs in short slices and the
 // event loop runs between them, so the window stays live throughout.
+//
+// While it runs, the box shows the waiting message from a document of its own;
+// the user's document is set aside, and the result goes into it away from the
+// view as one edit, so that a single undo brings the text back as it was.
 #pragma once
 
 #include <QPointer>
 #include <QString>
+#include <QTextCursor>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "core/ConversionEngine.h"
+
+#include "ui/ChunkedText.h"
 
 class QPlainTextEdit;
 class QProgressBar;
+class QTextDocument;
 
 namespace sorivant {
 
@@ -26,21 +37,34 @@ struct ConversionHooks {
     std::function<void()> BetweenSlices;  // test seam; may throw to simulate a failure
 };
 
+// Test seams for putting the result in.
+struct PutResultSeams {
+    PieceSizes pieces;
+    std::function<void()> BetweenPieces;  // may throw to simulate a failure
+};
+
 class ConversionRun {
   public:
     ConversionRun(Module1& state, Dialogs& dialogs, QPlainTextEdit* Text1,
                   QProgressBar* ProgressBar1, std::chrono::milliseconds sliceBudget,
-                  ConversionHooks hooks);
+                  ConversionHooks hooks, PutResultSeams seams = {});
+    ~ConversionRun();
+    ConversionRun(const ConversionRun&) = delete;
+    ConversionRun& operator=(const ConversionRun&) = delete;
 
     void Execute();
 
   private:
     enum class Pump { GoOn, Abandon };
 
-    void ReadText(std::u16string& text, std::u16string& copy);
-    void Convert(const std::u16string& original, std::u16string SrcText);
+    void ReadText(std::u16string& SrcText);
+    void ShowWaitingMessage();
+    void Convert(std::u16string SrcText);
     void PutResult(const std::u16string& DstText);
-    void PutOriginalBack(const std::u16string& original, bool wasModified);
+    void ShowUserDocument();
+    void RestorePlace();
+    void PutOriginalBack(bool wasModified);
+    void Progress(double share);
     // Runs pending events; Abandon when the window went away or the program is ending.
     Pump PumpEvents();
 
@@ -50,7 +74,15 @@ class ConversionRun {
     QPointer<QProgressBar> ProgressBar1_;
     std::chrono::milliseconds sliceBudget_;
     ConversionHooks hooks_;
-    bool boxReplaced_ = false;  // the box no longer shows the user's text
+    PieceSizes pieces_;
+    std::function<void()> betweenPieces_;
+    std::optional<ConversionEngine> engine_;
+    QPointer<QTextDocument> userDoc_;  // set aside while the waiting message shows
+    QPointer<QTextDocument> waitingDoc_;
+    QTextCursor edit_;  // the one edit that puts the result in
+    bool editOpen_ = false;
+    int undoStepsBefore_ = 0;
+    int cursorAnchor_ = 0, cursorPosition_ = 0, scrollValue_ = 0;
 };
 
 }  // namespace sorivant

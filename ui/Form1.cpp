@@ -12,6 +12,7 @@
 #include "document/Dialogs.h"
 #include "document/Module1.h"
 #include "ui/ButtonPointer.h"
+#include "ui/ChunkedText.h"
 #include "ui/CommandKeys.h"
 #include "ui/ConversionRun.h"
 #include "ui/FileDrop.h"
@@ -248,6 +249,6 @@ void Form1::EndProgram() {
 
 QString Form1::DocumentText() const { return Text1->toPlainText(); }
 
-void Form1::SetDocumentText(const QString& text) { Text1->setPlainText(text); }
+void Form1::SetDocumentText(const QString& text) { PutTextInBox(Text1, text); }
 
 }  // namespace sorivant

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <optional>
+#include <random>
 
 #include "core/Cp932.h"
 #include "core/Cp932Tables.h"
@@ -120,6 +121,114 @@ TEST(Cp932, TextRoundTrips) {
     EXPECT_EQ(DecodeCp932(bytes), text);
     EncodeCp932(u"x\u301C", &missing);
     EXPECT_EQ(missing, 1u);
+}
+
+// Bytes that sit at the edges of the code page's ranges, in every order.
+std::string EdgyBytes(std::mt19937& rng, std::size_t n) {
+    static const unsigned char pool[] = {0x00, 0x0A, 0x0D, 0x40, 0x41, 0x5C, 0x7E, 0x7F,
+                                         0x80, 0x81, 0x82, 0x85, 0x9F, 0xA0, 0xA1, 0xB1,
+                                         0xDF, 0xE0, 0xEB, 0xED, 0xFA, 0xFC, 0xFD, 0xFF};
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out.push_back(static_cast<char>(pool[rng() % sizeof pool]));
+    return out;
+}
+
+TEST(Cp932, AppendingDecodesLikeTheWholeText) {
+    std::mt19937 rng(932);
+    for (int round = 0; round < 300; ++round) {
+        const std::string bytes = EdgyBytes(rng, rng() % 40);
+        DecodeProblems whole;
+        const std::u16string expected = DecodeCp932(bytes, &whole);
+        std::u16string out = u"前";
+        DecodeProblems appended;
+        DecodeCp932Append(bytes, out, &appended, 1000);
+        EXPECT_EQ(out, u"前" + expected) << testing::PrintToString(bytes);
+        ASSERT_EQ(appended.offsets.size(), whole.offsets.size());
+        for (std::size_t i = 0; i < whole.offsets.size(); ++i)
+            EXPECT_EQ(appended.offsets[i], whole.offsets[i] + 1000);
+    }
+}
+
+// A stream read in blocks of every size, the leftover byte carried over,
+// reads exactly as the whole text does, problems and their offsets included.
+TEST(Cp932, BlockByBlockDecodesLikeTheWholeText) {
+    std::mt19937 rng(31);
+    for (int round = 0; round < 100; ++round) {
+        const std::string bytes = EdgyBytes(rng, 1 + rng() % 60);
+        DecodeProblems whole;
+        const std::u16string expected = DecodeCp932(bytes, &whole);
+        for (std::size_t block = 1; block <= 8; ++block) {
+            std::u16string out;
+            DecodeProblems problems;
+            std::string pending;
+            std::size_t pendingOffset = 0;
+            for (std::size_t at = 0; at < bytes.size(); at += block) {
+                pending += bytes.substr(at, block);
+                if (at + block >= bytes.size()) {
+                    DecodeCp932Append(pending, out, &problems, pendingOffset);
+                    break;
+                }
+                const std::size_t used =
+                    DecodeCp932WholeChars(pending, out, &problems, pendingOffset);
+                ASSERT_GE(used + 1, pending.size());
+                pending.erase(0, used);
+                pendingOffset += used;
+            }
+            EXPECT_EQ(out, expected) << testing::PrintToString(bytes) << " block " << block;
+            EXPECT_EQ(problems.offsets, whole.offsets) << testing::PrintToString(bytes);
+        }
+    }
+}
+
+TEST(Cp932, WholeCharsLeavesOnlyALeadByteThatCouldPairOn) {
+    struct Case {
+        std::string bytes;
+        std::size_t used;
+        std::u16string text;
+    } cases[] = {
+        {"a\x82", 1, u"a"},
+        {"\x82\x82", 2, u"\uFF42"},  // the second 0x82 is a trail byte
+        {"\x82\xA0\x82", 2, u"\u3042"},
+        {"\x82\n\x82", 2, u"\uFFFD\n"},
+        {"\xFD", 1, u"\uFFFD"},  // never a lead byte
+        {"\xB1", 1, u"\uFF71"},
+        {"", 0, u""},
+    };
+    for (const auto& c : cases) {
+        std::u16string out;
+        EXPECT_EQ(DecodeCp932WholeChars(c.bytes, out), c.used) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(out, c.text) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(Cp932, AppendingEncodesLikeTheWholeText) {
+    const std::u16string texts[] = {
+        u"",
+        u"abc\r\n",
+        test::U("広島弁じゃけぇ、ｱｲｳ ①～＼"),
+        u"a\U0001F600b\xD83D",  // a pair and a lone high surrogate at the end
+        u"\xDC00\u301C\u3042\u00A5x",
+        std::u16string(40, u'\u3042') + u"12345678" + std::u16string(3, u'\uFF71'),
+    };
+    for (const auto& text : texts) {
+        std::size_t wholeMissing = 0;
+        const std::string expected = EncodeCp932(text, &wholeMissing);
+        std::string out = "head";
+        std::size_t missing = 5;
+        EncodeCp932Append(text, out, &missing);
+        EXPECT_EQ(out, "head" + expected) << test::U8(text);
+        EXPECT_EQ(missing, 5 + wholeMissing) << test::U8(text);
+    }
+}
+
+TEST(Cp932, DoubleByteTestAgreesWithTheEncoderEverywhere) {
+    const DoubleByteTable& table = DoubleByteChars();
+    for (std::uint32_t c = 0; c < 0x10000; ++c) {
+        const char16_t ch = static_cast<char16_t>(c);
+        const bool twoBytes = EncodeCp932(std::u16string_view(&ch, 1)).size() == 2;
+        ASSERT_EQ(table.Contains(ch), twoBytes) << "U+" << std::hex << c;
+        ASSERT_EQ(IsDoubleByteChar(ch), twoBytes) << "U+" << std::hex << c;
+    }
 }
 
 // The checked-in tables against the machine's own converter data.

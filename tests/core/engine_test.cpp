@@ -75,9 +75,14 @@ TEST(ConversionEngine, RunsInSlicesAndKeepsItsDictionary) {
 }
 
 // Randomised dictionaries and texts over a small alphabet, so that prefixes,
-// duplicates, empty dialects and single-comma rows all occur often.
+// duplicates, empty dialects and single-comma rows all occur often; whole and
+// line by line.
 TEST(ConversionEngine, IndexAgreesWithLinearScan) {
-    const std::u16string alphabet = U("あいうかきA1ｱ\n");
+    const std::u16string mixed = U("あいうかきA1ｱ\n");
+    // Two letters and long sources: long runs without a branch, which texts
+    // follow part of the way or to their end.
+    const std::u16string two = U("あい");
+    std::u16string alphabet;
     std::mt19937 rng(20261220);
     auto pick = [&](std::size_t n) {
         return std::uniform_int_distribution<std::size_t>(0, n)(rng);
@@ -89,19 +94,39 @@ TEST(ConversionEngine, IndexAgreesWithLinearScan) {
         return w;
     };
     for (int round = 0; round < 400; ++round) {
+        const bool longSources = round % 2 == 1;
+        alphabet = longSources ? two : mixed;
         std::vector<DicRow> rows;
         const std::size_t count = pick(60);
         for (std::size_t r = 0; r < count; ++r) {
-            DicRow row{word(4), pick(5) == 0 ? u"" : word(3)};
+            DicRow row{word(longSources ? 12 : 4), pick(5) == 0 ? u"" : word(3)};
             if (row.SourceText.empty() && pick(3) != 0) row.SourceText = word(3);
             if (row.SourceText.empty()) row.DialectText.clear();
             rows.push_back(row);
         }
         const auto dic = std::make_shared<const Dictionary>(rows);
+        std::vector<DicRow> flatRows = rows;
+        for (DicRow& row : flatRows) {
+            std::erase(row.SourceText, u'\n');
+            if (row.SourceText.empty()) row.DialectText.clear();
+        }
+        const auto flat = std::make_shared<const Dictionary>(flatRows);
         for (int t = 0; t < 5; ++t) {
             const std::u16string text = word(40);
-            ASSERT_EQ(ConvertText(dic, text), test::LinearConvert(rows, text))
+            const std::u16string expected = test::LinearConvert(rows, text);
+            ASSERT_EQ(ConvertText(dic, text), expected)
                 << "round " << round << " text " << U8(text);
+            // Line by line onto what is already there, as a stream goes; exact
+            // because no source read from a file holds a line end.
+            const std::u16string flatExpected = test::LinearConvert(flatRows, text);
+            std::u16string lines = u"前";
+            for (std::size_t from = 0; from < text.size();) {
+                const std::size_t end = text.find(u'\n', from);
+                const std::size_t to = end == std::u16string::npos ? text.size() : end + 1;
+                ConvertTextAppend(*flat, std::u16string_view(text).substr(from, to - from), lines);
+                from = to;
+            }
+            ASSERT_EQ(lines, u"前" + flatExpected) << "round " << round << " text " << U8(text);
         }
     }
 }

@@ -131,7 +131,8 @@ void TestConversionWindow::largeResultArrivesWhole() {
     f.form->Text1->setPlainText(input);
     f.form->Command4_Click();
     QCOMPARE(f.form->Text1->toPlainText(), Expected(f.state, input));
-    QCOMPARE(f.form->Text1->document()->isUndoAvailable(), false);
+    f.form->Text1->undo();
+    QCOMPARE(f.form->Text1->toPlainText(), input);
 }
 
 void TestConversionWindow::typingWhileItRunsChangesNothing() {
