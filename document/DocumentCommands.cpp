@@ -1,6 +1,10 @@
 #include "document/DocumentCommands.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <chrono>
+#include <future>
 
 #include "document/Dialogs.h"
 #include "document/DocumentFile.h"
@@ -41,6 +45,31 @@ QString UndecodableNotice(const QString& path, std::size_t count, TextEncoding e
         .arg(count);
 }
 
+// Reading and decoding take about 12 ms a megabyte.
+constexpr qint64 kReadInBackgroundFrom = 1024 * 1024;
+
+// A large file is read and decoded on a worker thread while the window keeps
+// painting; user input waits meanwhile, so nothing acts on a half-read file.
+OpenedDocument ReadKeepingWindowLive(const QString& path) {
+    if (!QCoreApplication::instance() || QFileInfo(path).size() < kReadInBackgroundFrom)
+        return ReadDocumentFile(path);
+    auto reading = std::async(std::launch::async, [path] { return ReadDocumentFile(path); });
+    while (reading.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return reading.get();
+}
+
+class BusyWhile {
+  public:
+    explicit BusyWhile(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BusyWhile() { flag_ = false; }
+    BusyWhile(const BusyWhile&) = delete;
+    BusyWhile& operator=(const BusyWhile&) = delete;
+
+  private:
+    bool& flag_;
+};
+
 }  // namespace
 
 DocumentCommands::DocumentCommands(Module1& state, Dialogs& dialogs, DocumentView& view)
@@ -70,7 +99,7 @@ void DocumentCommands::ShowFileError(const QString& path, const QString& reason)
 }
 
 void DocumentCommands::New() {
-    if (state_.Converting) return;
+    if (state_.Converting || loading_) return;
     if (!SaveQuestionAllowsGoingOn()) return;
     view_.SetDocumentText(QString());
     state_.Modified = false;
@@ -79,7 +108,7 @@ void DocumentCommands::New() {
 }
 
 void DocumentCommands::Open() {
-    if (state_.Converting) return;
+    if (state_.Converting || loading_) return;
     if (!SaveQuestionAllowsGoingOn()) return;
     const QString path = dialogs_.ShowOpen(view_.DialogParent(), kFileFilter);
     if (path.isEmpty()) return;  // the text and its flag stay as they were
@@ -87,15 +116,17 @@ void DocumentCommands::Open() {
 }
 
 void DocumentCommands::OpenFile(const QString& path) {
-    if (state_.Converting) return;
+    if (state_.Converting || loading_) return;
     if (!SaveQuestionAllowsGoingOn()) return;
     Load(path);
 }
 
 void DocumentCommands::Load(const QString& path) {
+    // Reading and putting the text in the box both let the window's events run.
+    const BusyWhile busy(loading_);
     OpenedDocument opened;
     try {
-        opened = ReadDocumentFile(path);
+        opened = ReadKeepingWindowLive(path);
     } catch (const DocumentFileError& e) {
         state_.Modified = true;
         ShowFileError(e.path(), e.reason());
@@ -125,7 +156,7 @@ QString DocumentCommands::SuggestedSavePath() const {
 }
 
 SaveOutcome DocumentCommands::Save() {
-    if (state_.Converting) return SaveOutcome::NotSaved;
+    if (state_.Converting || loading_) return SaveOutcome::NotSaved;
     if (!state_.Modified) return SaveOutcome::NothingToSave;
     const EncodedDocument encoded = EncodeDocument(view_.DocumentText(), format_);
     if (!ConfirmLosses(encoded)) return SaveOutcome::NotSaved;

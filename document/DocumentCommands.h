@@ -50,8 +50,9 @@ class DocumentCommands {
     Dialogs& dialogs_;
     DocumentView& view_;
     DocumentFormat format_ = kNewTextFormat;
-    QString path_;        // empty for a new text
-    QString lastFolder_;  // of the file last opened or saved
+    QString path_;          // empty for a new text
+    QString lastFolder_;    // of the file last opened or saved
+    bool loading_ = false;  // a file is being read; the window's events still run
 };
 
 }  // namespace sorivant

@@ -1,5 +1,6 @@
 // A long text goes into the box in pieces, away from the view, and reads back
 // exactly; a short one goes in as setPlainText puts it.
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -47,6 +48,7 @@ class TestChunkedText : public QObject {
     void shortTextGoesInAsItStands();
     void typingIntoAGroupedTextKeepsItsLines();
     void openPutsALargeFileInTheBox();
+    void commandsWaitWhileALargeFileOpens();
 };
 
 void TestChunkedText::longTextReadsBackAsItWasPut() {
@@ -109,6 +111,35 @@ void TestChunkedText::openPutsALargeFileInTheBox() {
     QCOMPARE(f.form->Text1->toPlainText(), text.chopped(1));  // the box holds no final line end
     QVERIFY(!f.state.Modified);
     QVERIFY(f.form->Text1->document()->blockCount() < 20000);
+}
+
+void TestChunkedText::commandsWaitWhileALargeFileOpens() {
+    Form1Fixture f;
+    QString text;
+    for (int i = 0; i < 150000; ++i) text += QStringLiteral("%1 行目です。\n").arg(i);
+    const QString path = f.Path(QStringLiteral("とても大きい.txt"));
+    QVERIFY(WriteBytes(path, Cp932Bytes(text)));
+    QVERIFY(QFileInfo(path).size() > 2 * 1024 * 1024);
+    f.form->Text1->setPlainText(QStringLiteral("メモ"));
+    f.dialogs.answers = {MsgResult::No};
+    f.dialogs.openPaths = {path};
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+        // Events run while the file is read and put in; New and Save must not.
+        if (++ticks == 1) {
+            f.form->Command1_Click();
+            f.form->Command3_Click();
+        }
+    });
+    timer.start(0);
+    f.form->Command2_Click();
+    timer.stop();
+    QVERIFY(ticks > 0);
+    QCOMPARE(f.form->Text1->toPlainText(), text.chopped(1));
+    QVERIFY(!f.state.Modified);
+    QCOMPARE(f.dialogs.asked.size(), 1);  // only Open's own save question
+    QVERIFY(!f.dialogs.exhausted);
 }
 
 QTEST_MAIN(TestChunkedText)
