@@ -14,11 +14,18 @@ std::optional<Options> Parse(std::vector<const char*> args, std::string* error) 
 
 TEST(Options, ReadsEachOptionAndTakesPathsAsBytes) {
     std::string error;
-    auto opt = Parse({"-d", "my.dic", "--utf8", "\xFF.txt"}, &error);
+#ifdef _WIN32
+    const char* name = "名前.txt";  // the command line arrives as UTF-8
+    const std::filesystem::path expected = u"名前.txt";
+#else
+    const char* name = "\xFF.txt";  // bytes, not necessarily UTF-8
+    const std::filesystem::path expected = name;
+#endif
+    auto opt = Parse({"-d", "my.dic", "--utf8", name}, &error);
     ASSERT_TRUE(opt) << error;
-    EXPECT_EQ(opt->dictionary.native(), "my.dic");
+    EXPECT_EQ(opt->dictionary, std::filesystem::path("my.dic"));
     ASSERT_TRUE(opt->input);
-    EXPECT_EQ(opt->input->native(), "\xFF.txt");
+    EXPECT_EQ(opt->input->native(), expected.native());
     EXPECT_EQ(opt->encoding, TextEncoding::Utf8);
 
     opt = Parse({"--sjis", "-"}, &error);
@@ -32,7 +39,7 @@ TEST(Options, ReadsEachOptionAndTakesPathsAsBytes) {
 
     opt = Parse({"--", "-name"}, &error);
     ASSERT_TRUE(opt);
-    EXPECT_EQ(opt->input->native(), "-name");
+    EXPECT_EQ(*opt->input, std::filesystem::path("-name"));
 
     opt = Parse({"--check", "--version", "--help"}, &error);
     ASSERT_TRUE(opt);

@@ -193,7 +193,9 @@ TEST_F(DictionaryFiles, EveryReadFailureIsADictionaryErrorNamingFileAndReason) {
         {folder / "missing.dic", "見つかりません"},
         {folder / "dir.dic", "フォルダー"},
         {folder / "dir.dic/", "フォルダー"},
-        {"/proc/self/mem", "入出力エラー"},
+#ifndef _WIN32
+        {"/proc/self/mem", "入出力エラー"},  // a file that fails while it is read
+#endif
         {folder / "dir.dic" / "x" / "y.dic", "見つかりません"},
     };
     for (const auto& c : cases) {
@@ -208,6 +210,7 @@ TEST_F(DictionaryFiles, EveryReadFailureIsADictionaryErrorNamingFileAndReason) {
     }
 }
 
+#ifndef _WIN32  // there a path is UTF-16, never arbitrary bytes
 TEST_F(DictionaryFiles, ANameThatIsNotUtf8LoadsAndIsShownEscaped) {
     const std::filesystem::path odd = folder / "\xFF\x1B.dic";
     std::ofstream(odd, std::ios::binary) << Sjis("だ,じゃ\r\n");
@@ -221,6 +224,7 @@ TEST_F(DictionaryFiles, ANameThatIsNotUtf8LoadsAndIsShownEscaped) {
         EXPECT_NE(std::string(e.what()).find("\\xFE.dic"), std::string::npos) << e.what();
     }
 }
+#endif
 
 TEST_F(DictionaryFiles, LoadsFromFolderAndReportsMissingOnes) {
     Write(u"広島弁.dic", Sjis("だ,じゃ\r\n"));

@@ -22,7 +22,9 @@ TEST(DisplayPath, KeepsUtf8AndEscapesEverythingElse) {
         {"x\x1B[2Jy\n", "x\\x1B[2Jy\\x0A"},   // terminal controls
     };
     for (const auto& c : cases) EXPECT_EQ(EscapeForDisplay(c.bytes), c.shown) << c.shown;
+#ifndef _WIN32  // a path of bytes that are not UTF-8
     EXPECT_EQ(DisplayPath(std::filesystem::path("/tmp/\xFF.dic")), "/tmp/\\xFF.dic");
+#endif
 }
 
 TEST(SystemReason, SpeaksJapaneseAndKeepsTheSystemsTextForTheRest) {
