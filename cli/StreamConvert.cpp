@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/ConversionEngine.h"
+#include "core/Cp932.h"
+#include "core/Utf8.h"
 
 namespace sorivant::cli {
 namespace {
@@ -49,7 +51,18 @@ std::string_view ByteOrderMark(TextEncoding encoding) {
 bool DecodeAppend(std::string_view bytes, TextEncoding encoding, std::size_t base,
                   std::u16string& out, std::size_t* bad) {
     DecodeProblems problems;
-    out += DecodeTextBody(bytes, encoding, &problems, base);
+    switch (encoding) {
+        case TextEncoding::Cp932:
+            DecodeCp932Append(bytes, out, &problems, base);
+            break;
+        case TextEncoding::Utf8:
+        case TextEncoding::Utf8Bom:
+            return DecodeUtf8Append(bytes, out, bad, base);
+        case TextEncoding::Utf16LeBom:
+        case TextEncoding::Utf16BeBom:
+            out += DecodeTextBody(bytes, encoding, &problems, base);
+            break;
+    }
     if (problems.empty()) return true;
     *bad = problems.offsets.front();
     return false;
@@ -58,9 +71,23 @@ bool DecodeAppend(std::string_view bytes, TextEncoding encoding, std::size_t bas
 // Appends text in encoding to out, adding what it could not hold to *unmappable.
 void EncodeAppend(std::u16string_view text, TextEncoding encoding, std::string& out,
                   std::size_t* unmappable) {
-    std::size_t lost = 0;
-    out += EncodeTextBody(text, encoding, &lost);
-    *unmappable += lost;
+    switch (encoding) {
+        case TextEncoding::Cp932:
+            EncodeCp932Append(text, out, unmappable);
+            return;
+        case TextEncoding::Utf8:
+        case TextEncoding::Utf8Bom:
+            // Only a lone surrogate is beyond UTF-8, and it is written as U+FFFD.
+            EncodeUtf8Append(text, out);
+            return;
+        case TextEncoding::Utf16LeBom:
+        case TextEncoding::Utf16BeBom: {
+            std::size_t lost = 0;
+            out += EncodeTextBody(text, encoding, &lost);
+            *unmappable += lost;
+            return;
+        }
+    }
 }
 
 class BlockConverter {
