@@ -86,6 +86,11 @@ void ConvertTextAppend(const Dictionary& dic, std::u16string_view text, std::u16
     ConvertRange(dic, text.data(), text.size(), 0, text.size(), out);
 }
 
+std::size_t ConvertTextUntil(const Dictionary& dic, std::u16string_view text, std::size_t until,
+                             std::u16string& out) {
+    return ConvertRange(dic, text.data(), text.size(), 0, std::min(until, text.size()), out);
+}
+
 std::u16string ConvertText(const DictionaryPtr& dic, std::u16string text) {
     ConversionEngine engine(dic, std::move(text));
     engine.RunToEnd();

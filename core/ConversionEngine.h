@@ -47,4 +47,12 @@ std::u16string ConvertText(const DictionaryPtr& dic, std::u16string text);
 // after one convert exactly as the whole text does.
 void ConvertTextAppend(const Dictionary& dic, std::u16string_view text, std::u16string& out);
 
+// Converts the positions before until (at most text.size()) onto the end of
+// out and returns where the scan stopped: until, or past it when a
+// replacement that starts before until ends later. The rest of text is only
+// looked at, so a text without line ends can be cut where no source reaching
+// past the cut can start.
+std::size_t ConvertTextUntil(const Dictionary& dic, std::u16string_view text, std::size_t until,
+                             std::u16string& out);
+
 }  // namespace sorivant

@@ -3,6 +3,15 @@
 #include "core/Cp932.h"
 
 namespace sorivant {
+namespace {
+
+bool IsDamaged(const Dictionary& dic, std::size_t line) {
+    for (const DamagedLine& d : dic.UndecodableLines())
+        if (d.line == line) return true;
+    return false;
+}
+
+}  // namespace
 
 std::vector<DeadRow> FindDeadRows(const Dictionary& dic) {
     std::vector<DeadRow> dead;
@@ -27,7 +36,11 @@ std::vector<DeadRow> FindDeadRows(const Dictionary& dic) {
                  afterComma ? DeadRow::Why::AfterSingleComma : DeadRow::Why::ShadowedByEarlier,
                  *first + 1});
         } else if (!IsDoubleByteChar(src[0])) {
-            dead.push_back({i + 1, DeadRow::Why::SingleByteStart, 0});
+            dead.push_back({i + 1,
+                            src[0] == kReplacementChar && IsDamaged(dic, i + 1)
+                                ? DeadRow::Why::UndecodableStart
+                                : DeadRow::Why::SingleByteStart,
+                            0});
         }
     }
     return dead;

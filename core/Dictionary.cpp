@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "core/Cp932.h"
 
@@ -9,8 +10,10 @@ namespace sorivant {
 namespace {
 
 std::string DescribeError(const std::string& file, std::size_t line, const std::string& reason) {
-    std::string where = "辞書ファイル「" + file + "」";
+    // A dictionary built in memory, or no file chosen yet, has no name to give.
+    std::string where = file.empty() ? "辞書" : "辞書ファイル「" + file + "」";
     if (line > 0) where += "の " + std::to_string(line) + " 行目";
+    if (file.empty() && line == 0) return reason;
     return where + ": " + reason;
 }
 
@@ -22,13 +25,24 @@ DictionaryError::DictionaryError(std::string file, std::size_t line, std::string
       line_(line),
       reason_(std::move(reason)) {}
 
-Dictionary::Dictionary(std::vector<DicRow> rows, std::vector<std::size_t> undecodableLines)
-    : rows_(std::move(rows)), undecodableLines_(std::move(undecodableLines)) {
-    if (rows_.size() > kMaxRows) throw std::invalid_argument("too many dictionary rows");
-    for (const DicRow& row : rows_)
-        // Such a row would insert text forever without consuming any.
-        if (row.SourceText.empty() && !row.DialectText.empty())
-            throw std::invalid_argument("dictionary row with empty source and non-empty dialect");
+void Dictionary::CheckRowCount(std::size_t rows, const std::string& file) {
+    if (rows > kMaxRows)
+        throw DictionaryError(file, kMaxRows + 1,
+                              "辞書は " + std::to_string(kMaxRows) + " 行までです。" +
+                                  std::to_string(kMaxRows + 1) + " 行目からは読めません。");
+}
+
+void Dictionary::CheckRow(const DicRow& row, std::size_t line, const std::string& file) {
+    // Such a row would insert text forever without consuming any.
+    if (row.SourceText.empty() && !row.DialectText.empty())
+        throw DictionaryError(
+            file, line, "行がカンマ「,」で始まっています。置き換える元の語が空の行は使えません。");
+}
+
+Dictionary::Dictionary(std::vector<DicRow> rows, LoadReport report)
+    : rows_(std::move(rows)), report_(std::move(report)) {
+    CheckRowCount(rows_.size(), report_.file);
+    for (std::size_t i = 0; i < rows_.size(); ++i) CheckRow(rows_[i], i + 1, report_.file);
     index_ = std::make_unique<PrefixIndex>(rows_);
 }
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/Dictionary.h"
+#include "core/DisplayPath.h"
 
 namespace sorivant {
 namespace {
@@ -99,7 +100,12 @@ std::vector<DictionaryEntry> ListDictionaries(const std::vector<DictionaryFolder
         for (; !ec && it != end; it.increment(ec)) {
             std::error_code fileEc;
             if (!it->is_regular_file(fileEc)) continue;
-            std::u16string name = it->path().filename().u16string();
+            std::u16string name;
+            try {
+                name = it->path().filename().u16string();
+            } catch (const std::exception&) {
+                continue;  // not UTF-8: no DicFileName can name it
+            }
             if (!HasDicExtension(name)) continue;
             const bool taken =
                 std::any_of(entries.begin(), entries.end(),
@@ -147,7 +153,18 @@ fs::path LocateDictionary(const std::vector<DictionaryFolder>& folders, std::u16
 fs::path DictionaryArgumentPath(const fs::path& argument,
                                 const std::vector<DictionaryFolder>& folders) {
     if (argument.empty()) return LocateDictionary(folders, DefaultDicName);
-    const std::u16string text = argument.u16string();
+    std::u16string text;
+    try {
+        text = argument.u16string();
+    } catch (const std::exception&) {
+        // A name that is not UTF-8 is still a name: looked for byte for byte.
+        if (argument != argument.filename()) return argument;
+        for (const DictionaryFolder& folder : folders) {
+            std::error_code ec;
+            if (fs::is_regular_file(folder.path / argument, ec)) return folder.path / argument;
+        }
+        throw DictionaryError(DisplayPath(argument), 0, "ファイルが見つかりません。");
+    }
     if (!IsPlainName(text)) return argument;
     return LocateDictionary(folders, text);
 }

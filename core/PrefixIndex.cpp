@@ -1,7 +1,6 @@
 #include "core/PrefixIndex.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string_view>
 
 #include "core/Cp932.h"
@@ -18,7 +17,8 @@ std::uint32_t PrefixIndex::Place(std::uint32_t parent, char16_t unit) {
 }
 
 PrefixIndex::PrefixIndex(const std::vector<DicRow>& rows) {
-    if (rows.size() >= kNoTerm) throw std::length_error("too many dictionary rows to index");
+    static_assert(Dictionary::kMaxRows < kNoTerm, "row numbers must fit a slot");
+    Dictionary::CheckRowCount(rows.size(), "");
     std::vector<std::u16string_view> sources;
     sources.reserve(rows.size());
     for (const DicRow& row : rows) {

@@ -1,5 +1,6 @@
 #include "core/TextEncoding.h"
 
+#include "core/Cp932Tables.h"
 #include "core/Utf8.h"
 
 namespace sorivant {
@@ -83,8 +84,7 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian, std::size_t b
 
 std::string EncodeUtf16(std::u16string_view text, bool bigEndian, std::size_t* unmappable) {
     std::string out;
-    out.reserve(2 + text.size() * 2);
-    out += bigEndian ? kUtf16BeBom : kUtf16LeBom;
+    out.reserve(text.size() * 2);
     for (std::size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
         const bool high = c >= 0xD800 && c <= 0xDBFF;
@@ -121,19 +121,69 @@ std::size_t LoneSurrogates(std::u16string_view text) {
     return n;
 }
 
-}  // namespace
+std::size_t Utf8Tail(std::string_view bytes) {
+    const std::size_t n = bytes.size();
+    for (std::size_t k = 1; k <= 3 && k <= n; ++k) {
+        const auto b = static_cast<unsigned char>(bytes[n - k]);
+        if ((b & 0xC0) == 0x80) continue;
+        if (b < 0xC0) return 0;
+        const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        return len > k ? k : 0;
+    }
+    return 0;
+}
 
-TextEncoding DetectEncoding(std::string_view bytes) {
+std::size_t Cp932Tail(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    // A byte below 0x40 is neither a lead nor a trail byte, so a character
+    // starts right after it; the decoder's reading is followed from there.
+    std::size_t i = n;
+    while (i > 0 && p[i - 1] >= 0x40) --i;
+    while (i < n) {
+        if (!cp932::IsLeadByte(p[i])) {
+            ++i;
+        } else if (i + 1 == n) {
+            return 1;
+        } else {
+            i += cp932::IsTrailByte(p[i + 1]) ? 2 : 1;
+        }
+    }
+    return 0;
+}
+
+TextEncoding Detect(std::string_view bytes, bool partial) {
     if (StartsWith(bytes, kUtf8Bom)) return TextEncoding::Utf8Bom;
     if (StartsWith(bytes, kUtf16LeBom)) return TextEncoding::Utf16LeBom;
     if (StartsWith(bytes, kUtf16BeBom)) return TextEncoding::Utf16BeBom;
     if (!HasMultiByte(bytes)) return TextEncoding::Cp932;
-    const auto utf8 = DecodeUtf8(bytes);
+    const auto utf8 = DecodeUtf8(partial ? bytes.substr(0, bytes.size() - Utf8Tail(bytes)) : bytes);
     if (!utf8) return TextEncoding::Cp932;
     DecodeProblems problems;
-    const std::u16string cp932 = DecodeCp932(bytes, &problems);
+    const std::u16string cp932 =
+        DecodeCp932(partial ? bytes.substr(0, bytes.size() - Cp932Tail(bytes)) : bytes, &problems);
     if (!problems.empty()) return TextEncoding::Utf8;
     return Implausible(*utf8) <= Implausible(cp932) ? TextEncoding::Utf8 : TextEncoding::Cp932;
+}
+
+}  // namespace
+
+TextEncoding DetectEncoding(std::string_view bytes) { return Detect(bytes, false); }
+
+TextEncoding DetectEncodingOfStart(std::string_view start) { return Detect(start, true); }
+
+std::size_t IncompleteTail(std::string_view bytes, TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::Cp932:
+            return Cp932Tail(bytes);
+        case TextEncoding::Utf8:
+        case TextEncoding::Utf8Bom:
+            return Utf8Tail(bytes);
+        case TextEncoding::Utf16LeBom:
+        case TextEncoding::Utf16BeBom:
+            return bytes.size() % 2;
+    }
+    return 0;
 }
 
 std::size_t BomLength(TextEncoding encoding) {
@@ -166,47 +216,63 @@ std::string_view EncodingName(TextEncoding encoding) {
     return "?";
 }
 
-std::u16string DecodeText(std::string_view bytes, TextEncoding encoding, DecodeProblems* problems) {
-    const std::size_t bom =
-        StartsWith(bytes, encoding == TextEncoding::Utf8Bom      ? kUtf8Bom
-                          : encoding == TextEncoding::Utf16LeBom ? kUtf16LeBom
-                          : encoding == TextEncoding::Utf16BeBom ? kUtf16BeBom
-                                                                 : std::string_view())
-            ? BomLength(encoding)
-            : 0;
-    const std::string_view body = bytes.substr(bom);
+std::u16string DecodeTextBody(std::string_view body, TextEncoding encoding,
+                              DecodeProblems* problems, std::size_t base) {
     switch (encoding) {
-        case TextEncoding::Cp932:
-            return DecodeCp932(bytes, problems);
+        case TextEncoding::Cp932: {
+            if (!problems || base == 0) return DecodeCp932(body, problems);
+            DecodeProblems local;
+            std::u16string text = DecodeCp932(body, &local);
+            for (std::size_t at : local.offsets) problems->offsets.push_back(base + at);
+            return text;
+        }
         case TextEncoding::Utf8:
         case TextEncoding::Utf8Bom:
-            return DecodeUtf8Lenient(body, bom, problems);
+            return DecodeUtf8Lenient(body, base, problems);
         case TextEncoding::Utf16LeBom:
-            return DecodeUtf16(body, false, bom, problems);
+            return DecodeUtf16(body, false, base, problems);
         case TextEncoding::Utf16BeBom:
-            return DecodeUtf16(body, true, bom, problems);
+            return DecodeUtf16(body, true, base, problems);
     }
     return {};
 }
 
-std::string EncodeText(std::u16string_view text, TextEncoding encoding, std::size_t* unmappable) {
+std::u16string DecodeText(std::string_view bytes, TextEncoding encoding, DecodeProblems* problems) {
+    const std::size_t bom =
+        encoding != TextEncoding::Cp932 && encoding != TextEncoding::Utf8 &&
+                StartsWith(bytes, encoding == TextEncoding::Utf8Bom      ? kUtf8Bom
+                                  : encoding == TextEncoding::Utf16LeBom ? kUtf16LeBom
+                                                                         : kUtf16BeBom)
+            ? BomLength(encoding)
+            : 0;
+    return DecodeTextBody(bytes.substr(bom), encoding, problems, bom);
+}
+
+std::string EncodeTextBody(std::u16string_view text, TextEncoding encoding,
+                           std::size_t* unmappable) {
     if (unmappable) *unmappable = 0;
     switch (encoding) {
         case TextEncoding::Cp932:
             return EncodeCp932(text, unmappable);
         case TextEncoding::Utf8:
-        case TextEncoding::Utf8Bom: {
+        case TextEncoding::Utf8Bom:
             if (unmappable) *unmappable = LoneSurrogates(text);
-            std::string out(encoding == TextEncoding::Utf8Bom ? kUtf8Bom : std::string_view());
-            out += EncodeUtf8(text);
-            return out;
-        }
+            return EncodeUtf8(text);
         case TextEncoding::Utf16LeBom:
             return EncodeUtf16(text, false, unmappable);
         case TextEncoding::Utf16BeBom:
             return EncodeUtf16(text, true, unmappable);
     }
     return {};
+}
+
+std::string EncodeText(std::u16string_view text, TextEncoding encoding, std::size_t* unmappable) {
+    std::string out(encoding == TextEncoding::Utf8Bom      ? kUtf8Bom
+                    : encoding == TextEncoding::Utf16LeBom ? kUtf16LeBom
+                    : encoding == TextEncoding::Utf16BeBom ? kUtf16BeBom
+                                                           : std::string_view());
+    out += EncodeTextBody(text, encoding, unmappable);
+    return out;
 }
 
 }  // namespace sorivant

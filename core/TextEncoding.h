@@ -23,6 +23,15 @@ enum class TextEncoding {
 // as code page 932; anything else is code page 932.
 TextEncoding DetectEncoding(std::string_view bytes);
 
+// DetectEncoding for the first part of a longer text: a character cut short
+// at the end of start counts against neither encoding.
+TextEncoding DetectEncodingOfStart(std::string_view start);
+
+// How many bytes at the end of bytes begin a character that is not complete
+// yet (0 when bytes end on a character boundary). bytes must start on a
+// boundary and hold no byte order mark.
+std::size_t IncompleteTail(std::string_view bytes, TextEncoding encoding);
+
 // Bytes of the byte order mark the encoding starts with (0 when it has none).
 std::size_t BomLength(TextEncoding encoding);
 
@@ -34,6 +43,16 @@ std::string_view EncodingName(TextEncoding encoding);
 // start of bytes) go to *problems.
 std::u16string DecodeText(std::string_view bytes, TextEncoding encoding,
                           DecodeProblems* problems = nullptr);
+
+// DecodeText for bytes that follow the byte order mark, or a later part of a
+// longer text cut on a character boundary: nothing is skipped, and problem
+// offsets count from base.
+std::u16string DecodeTextBody(std::string_view body, TextEncoding encoding,
+                              DecodeProblems* problems = nullptr, std::size_t base = 0);
+
+// EncodeText without the byte order mark, for a text written in parts.
+std::string EncodeTextBody(std::u16string_view text, TextEncoding encoding,
+                           std::size_t* unmappable = nullptr);
 
 // Encodes text in the given encoding, byte order mark first. Only code page
 // 932 can lose characters (written as "?"); lone surrogates, which no

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "document/Dialogs.h"
+#include "document/DictionaryMessages.h"
 #include "document/Module1.h"
 #include "ui/ButtonPointer.h"
 #include "ui/ChunkedText.h"
@@ -161,15 +162,20 @@ bool Form1::Form_Load() {
     state_.DicFileName = std::u16string(DefaultDicName);
     state_.Modified = false;
     Form_Resize();
-    try {
-        state_.LoadDictionary();
-    } catch (const std::exception& e) {
-        dialogs_.MsgBox(this,
-                        QStringLiteral("辞書が読めんけぇ、ソリバントを終わるで。\n\n") +
-                            QString::fromUtf8(e.what()),
+    const auto fail = [this](const QString& why) {
+        dialogs_.MsgBox(this, QStringLiteral("辞書が読めんけぇ、ソリバントを終わるで。\n\n") + why,
                         MsgButtons::Ok, MsgIcon::Critical);
         return false;
+    };
+    try {
+        state_.LoadDictionary();
+    } catch (const DictionaryError& e) {
+        return fail(DictionaryFailureText(e));
+    } catch (...) {
+        return fail(UnexpectedFailureText(std::current_exception()));
     }
+    if (const auto damaged = DamagedLinesText(*state_.Dic))
+        dialogs_.MsgBox(this, *damaged, MsgButtons::Ok, MsgIcon::Exclamation);
     Text1->setFocus();
     return true;
 }

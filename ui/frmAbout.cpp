@@ -24,6 +24,7 @@
 
 #include "core/DictionaryFolders.h"
 #include "document/Dialogs.h"
+#include "document/DictionaryMessages.h"
 #include "document/Module1.h"
 #include "document/TextConvert.h"
 #include "ui/Twips.h"
@@ -248,16 +249,22 @@ void frmAbout::ApplyChoice() {
 }
 
 void frmAbout::cmdOK_Click() {
+    // The dictionary in force is untouched by a failure; the user can pick again or close.
+    const auto fail = [this](const QString& why) {
+        dialogs_.MsgBox(this, QStringLiteral("辞書を読み込めんかったけぇ。\n") + why,
+                        MsgButtons::Ok, MsgIcon::Exclamation);
+    };
+    const DictionaryPtr before = state_.Dic;
     try {
         ApplyChoice();
-    } catch (const std::exception& error) {
-        // The dictionary in force is untouched; the user can pick again or close.
-        dialogs_.MsgBox(
-            this,
-            QStringLiteral("辞書を読み込めんかったけぇ。\n") + QString::fromUtf8(error.what()),
-            MsgButtons::Ok, MsgIcon::Exclamation);
-        return;
+    } catch (const DictionaryError& error) {
+        return fail(DictionaryFailureText(error));
+    } catch (...) {
+        return fail(UnexpectedFailureText(std::current_exception()));
     }
+    if (state_.Dic && state_.Dic != before)
+        if (const auto damaged = DamagedLinesText(*state_.Dic))
+            dialogs_.MsgBox(this, *damaged, MsgButtons::Ok, MsgIcon::Exclamation);
     state_.AboutOpen = false;
     hide();
 }

@@ -36,5 +36,14 @@ TEST(FindDeadRows, ListsRowsThatCanNeverWin) {
     }
 }
 
+TEST(FindDeadRows, ARowStartingWithAnUndecodableByteSaysSo) {
+    const auto damaged = ParseDictionary("\xFD" + test::Sjis("だ,じゃ\r\nｱ,ア\r\n"), "t.dic");
+    EXPECT_EQ(FindDeadRows(*damaged),
+              (std::vector<DeadRow>{{1, Why::UndecodableStart, 0}, {2, Why::SingleByteStart, 0}}));
+    // A replacement character written in the file is just a single-byte start.
+    const auto written = ParseDictionary("\xEF\xBF\xBD,x\r\nだ,じゃ\r\n", "u.dic");
+    EXPECT_EQ(FindDeadRows(*written), (std::vector<DeadRow>{{1, Why::SingleByteStart, 0}}));
+}
+
 }  // namespace
 }  // namespace sorivant

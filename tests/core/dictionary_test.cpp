@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/Dictionary.h"
+#include "core/TextEncoding.h"
 #include "tests/support/TestText.h"
 
 namespace sorivant {
@@ -103,10 +104,68 @@ TEST(LoadDictionary, TenThousandLinesAtMost) {
     }
 }
 
+TEST(LoadDictionary, ABlankLineIsReportedAsBlankWherever) {
+    for (const std::string& file :
+         {Lines(10000, true) + "\r\n", std::string("a,b\r\n\r\nc,d\r\n")}) {
+        try {
+            ParseDictionary(file, "blank.dic");
+            ADD_FAILURE() << "loaded";
+        } catch (const DictionaryError& e) {
+            EXPECT_NE(e.reason().find("空の行"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(LoadDictionary, ReportsUndecodableLinesButLoads) {
+    // 1-based offsets from the start of the file.
     const auto dic = ParseDictionary(std::string("a,b\r\n\x82,x\r\nc,\xFD"), "d.dic");
     EXPECT_EQ(dic->DicCount(), 3u);
-    EXPECT_EQ(dic->UndecodableLines(), (std::vector<std::size_t>{2, 3}));
+    EXPECT_EQ(dic->UndecodableLines(), (std::vector<DamagedLine>{{2, 6}, {3, 13}}));
+    EXPECT_EQ(dic->Report().file, "d.dic");
+    EXPECT_EQ(dic->Report().encoding, TextEncoding::Cp932);
+
+    // A stray byte in Shift_JIS damages its own line only.
+    const std::string before = Sjis("だ,じゃ\r\nとても,ぶ");
+    const auto stray = ParseDictionary(before + "\xFD\r\n" + Sjis("から,けぇ\r\n"), "s.dic");
+    EXPECT_EQ(stray->UndecodableLines(), (std::vector<DamagedLine>{{2, before.size() + 1}}));
+    EXPECT_EQ(Rows(*stray)[1], (Row{"とても", "ぶ\uFFFD"}));
+    EXPECT_EQ(Rows(*stray)[2], (Row{"から", "けぇ"}));
+}
+
+TEST(LoadDictionary, ReadsUtf8WithOrWithoutAByteOrderMark) {
+    const std::string rows = "だから,じゃけぇ\r\nとても,ぶち\r\n";
+    const std::vector<Row> expected = {{"だから", "じゃけぇ"}, {"とても", "ぶち"}};
+    struct {
+        std::string bytes;
+        TextEncoding encoding;
+    } cases[] = {
+        {rows, TextEncoding::Utf8},
+        {"\xEF\xBB\xBF" + rows, TextEncoding::Utf8Bom},  // the mark is not part of row 1
+        {EncodeText(U(rows), TextEncoding::Utf16LeBom), TextEncoding::Utf16LeBom},
+        {Sjis(rows), TextEncoding::Cp932},
+    };
+    for (const auto& c : cases) {
+        const auto dic = ParseDictionary(c.bytes, "u.dic");
+        EXPECT_EQ(dic->Report().encoding, c.encoding) << EncodingName(c.encoding);
+        EXPECT_EQ(Rows(*dic), expected) << EncodingName(c.encoding);
+        EXPECT_TRUE(dic->UndecodableLines().empty());
+    }
+    // A broken sequence in a file that is otherwise UTF-8 with a mark.
+    const std::string head =
+        "\xEF\xBB\xBF"
+        "だ,じゃ\r\nと";
+    const auto damaged = ParseDictionary(head + "\xE3,ぶち\r\n", "b.dic");
+    EXPECT_EQ(damaged->UndecodableLines(), (std::vector<DamagedLine>{{2, head.size() + 1}}));
+}
+
+TEST(LoadDictionary, NotesCutDialectTextsAndNeverSplitsAPair) {
+    const auto dic = ParseDictionary(
+        "長,一二三四五六七八九十壱弐参四五六七八九拾あ\r\n"
+        "短,一二三四五六七八九十壱弐参四五六七八九拾\r\n"
+        "絵,一二三四五六七八九十壱弐参四五六七八九😀\r\n",
+        "c.dic");
+    EXPECT_EQ(dic->Report().cutLines, (std::vector<std::size_t>{1, 3}));
+    EXPECT_EQ(Rows(*dic)[2].dialect, "一二三四五六七八九十壱弐参四五六七八九");
 }
 
 class DictionaryFiles : public testing::Test {
@@ -124,6 +183,48 @@ class DictionaryFiles : public testing::Test {
     }
     std::filesystem::path folder;
 };
+
+TEST_F(DictionaryFiles, EveryReadFailureIsADictionaryErrorNamingFileAndReason) {
+    std::filesystem::create_directory(folder / "dir.dic");
+    struct {
+        std::filesystem::path path;
+        std::string says;
+    } cases[] = {
+        {folder / "missing.dic", "見つかりません"},
+        {folder / "dir.dic", "フォルダー"},
+        {folder / "dir.dic/", "フォルダー"},
+#ifndef _WIN32
+        {"/proc/self/mem", "入出力エラー"},  // a file that fails while it is read
+#endif
+        {folder / "dir.dic" / "x" / "y.dic", "見つかりません"},
+    };
+    for (const auto& c : cases) {
+        try {
+            LoadDictionaryFile(c.path);
+            ADD_FAILURE() << c.path;
+        } catch (const DictionaryError& e) {
+            EXPECT_EQ(e.file(), c.path.string());
+            EXPECT_NE(e.reason().find(c.says), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.path.string()), std::string::npos);
+        }
+    }
+}
+
+#ifndef _WIN32  // there a path is UTF-16, never arbitrary bytes
+TEST_F(DictionaryFiles, ANameThatIsNotUtf8LoadsAndIsShownEscaped) {
+    const std::filesystem::path odd = folder / "\xFF\x1B.dic";
+    std::ofstream(odd, std::ios::binary) << Sjis("だ,じゃ\r\n");
+    const auto dic = LoadDictionaryFile(odd);
+    EXPECT_EQ(dic->DicCount(), 1u);
+    EXPECT_EQ(dic->Report().file, folder.string() + "/\\xFF\\x1B.dic");
+    try {
+        LoadDictionaryFile(folder / "\xFE.dic");
+        ADD_FAILURE();
+    } catch (const DictionaryError& e) {
+        EXPECT_NE(std::string(e.what()).find("\\xFE.dic"), std::string::npos) << e.what();
+    }
+}
+#endif
 
 TEST_F(DictionaryFiles, LoadsFromFolderAndReportsMissingOnes) {
     Write(u"広島弁.dic", Sjis("だ,じゃ\r\n"));

@@ -132,7 +132,7 @@ TEST(ConversionEngine, IndexAgreesWithLinearScan) {
 }
 
 TEST(ConversionEngine, RefusesRowsThatWouldNeverConsume) {
-    EXPECT_THROW(Dictionary(std::vector<DicRow>{{u"", u"x"}}), std::invalid_argument);
+    EXPECT_THROW(Dictionary(std::vector<DicRow>{{u"", u"x"}}), DictionaryError);
 }
 
 }  // namespace

@@ -75,5 +75,47 @@ TEST(TextEncoding, LoneSurrogatesAreCountedInUnicodeEncodings) {
     EXPECT_EQ(lost, 1u);
 }
 
+TEST(TextEncoding, TheStartOfALongerTextIsNotJudgedByACharacterCutShort) {
+    const std::string utf8 = "今日は雨が降っている。";
+    const std::string sjis = Sjis("今日は雨が降っている。");
+    for (std::size_t cut = 1; cut < 3; ++cut) {
+        const std::string start = utf8.substr(0, utf8.size() - cut);
+        EXPECT_EQ(DetectEncoding(start), TextEncoding::Cp932) << cut;
+        EXPECT_EQ(DetectEncodingOfStart(start), TextEncoding::Utf8) << cut;
+    }
+    EXPECT_EQ(DetectEncodingOfStart(sjis.substr(0, sjis.size() - 1)), TextEncoding::Cp932);
+}
+
+TEST(TextEncoding, IncompleteTailFollowsTheDecodersReading) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        TextEncoding encoding;
+        std::size_t tail;
+    } cases[] = {
+        {"complete UTF-8", "a\xE3\x81\x82", TextEncoding::Utf8, 0},
+        {"UTF-8 lead alone", "a\xE3", TextEncoding::Utf8, 1},
+        {"UTF-8 two of four", "a\xF0\x9F", TextEncoding::Utf8, 2},
+        {"UTF-8 three of four", "\xF0\x9F\x98", TextEncoding::Utf8, 3},
+        {"Shift_JIS pair", "a\x82\xA0", TextEncoding::Cp932, 0},
+        {"Shift_JIS lead alone", "a\x82", TextEncoding::Cp932, 1},
+        // 0x82 here is the trail of the pair 0x82 0x82, not a lead.
+        {"trail that looks like a lead", "\x82\x82", TextEncoding::Cp932, 0},
+        {"lead after a pair", "\x82\x82\x82", TextEncoding::Cp932, 1},
+        {"half-width kana", "\xB1", TextEncoding::Cp932, 0},
+        {"UTF-16 odd byte", "\x42\x30\x41", TextEncoding::Utf16LeBom, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IncompleteTail(c.bytes, c.encoding), c.tail) << c.what;
+}
+
+TEST(TextEncoding, BodiesDecodeWithoutSkippingAndCountFromTheirBase) {
+    DecodeProblems problems;
+    EXPECT_EQ(DecodeTextBody(std::string("\xFF\xFE\x42\x30", 4), TextEncoding::Utf16LeBom),
+              u"\uFEFF\u3042");
+    EXPECT_EQ(DecodeTextBody("a\xFD", TextEncoding::Cp932, &problems, 100), u"a\uFFFD");
+    EXPECT_EQ(problems.offsets, (std::vector<std::size_t>{101}));
+    EXPECT_EQ(EncodeTextBody(u"あ", TextEncoding::Utf8Bom), "あ");
+}
+
 }  // namespace
 }  // namespace sorivant

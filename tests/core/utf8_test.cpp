@@ -18,7 +18,9 @@ TEST(Utf8, RejectsMalformedInputWithOffset) {
     } cases[] = {
         {"ab\x80", 2},            // stray continuation
         {"a\xE3\x81", 1},         // truncated at the end
-        {"\xC0\xAF", 0},          // overlong
+        {"\xC0\xAF", 0},          // a lead byte that only ever starts an overlong form
+        {"a\xE0\x80\xAF", 1},     // overlong "/" in three bytes: valid lead and trail bytes
+        {"\xF0\x8F\xBF\xBF", 0},  // overlong U+FFFF in four bytes
         {"x\xED\xA0\x80", 1},     // encoded surrogate
         {"\xF4\x90\x80\x80", 0},  // beyond U+10FFFF
         {"\xE3(\x82", 0},

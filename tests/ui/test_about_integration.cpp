@@ -72,6 +72,7 @@ class TestAboutIntegration : public QObject {
     void infoShowsTheDialogWithOkFocused();
     void pickAnotherDictionaryThenTheDefaultAgain();
     void brokenDictionaryKeepsTheDialogAndTheOldDictionary();
+    void damagedDictionaryLoadsAndNamesItsLines();
     void hoverFocusStaysOffWhileTheDialogIsOpen();
     void infoDuringAConversionDoesNothing();
     void reloadDuringAConversionChangesOnlyTheNextOne();
@@ -195,6 +196,25 @@ void TestAboutIntegration::brokenDictionaryKeepsTheDialogAndTheOldDictionary() {
     QVERIFY(!state_.AboutOpen);
     PointerOver(form_->Text1->viewport());
     QCOMPARE(form_->focusWidget(), form_->Text1);
+}
+
+void TestAboutIntegration::damagedDictionaryLoadsAndNamesItsLines() {
+    const QString damaged = QStringLiteral("傷.dic");
+    QFile file(QDir(dir_->path()).filePath(damaged));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x82\xC5\x82\xB7,\xFD\r\n"));  // です,<undecodable>
+    file.close();
+    frmAbout* about = Info();
+    about->SetListFolder(dir_->path());
+    about->Check1->click();
+    UserSelects(about->File1, damaged);
+    about->cmdOK->click();
+    QVERIFY(!about->isVisible());
+    QCOMPARE(dialogs_->asked.size(), 1);
+    const QString prompt = dialogs_->asked.first().prompt;
+    QVERIFY2(prompt.contains(damaged) && prompt.contains(QStringLiteral("1 行目")),
+             qPrintable(prompt));
+    QCOMPARE(Convert(QStringLiteral("です")), QStringLiteral("\uFFFD"));
 }
 
 void TestAboutIntegration::hoverFocusStaysOffWhileTheDialogIsOpen() {

@@ -30,6 +30,7 @@ class TestStartup : public QObject {
     void formLoadSetsUpTheSharedState();
     void badDefaultDictionaryIsNamedWithLineAndReason_data();
     void badDefaultDictionaryIsNamedWithLineAndReason();
+    void damagedDefaultDictionaryLoadsAndNamesItsLinesOnce();
     void programEndsWithFailureStatusWhenStartUpFails();
     void programRunsUntilExitAndEndsWithStatusZero();
     void exitFromInsideAConversionEndsTheProgram();
@@ -92,6 +93,25 @@ void TestStartup::badDefaultDictionaryIsNamedWithLineAndReason() {
     QCOMPARE(box.icon, MsgIcon::Critical);
     QCOMPARE(box.buttons, MsgButtons::Ok);
     QVERIFY(!state.Dic);
+}
+
+void TestStartup::damagedDefaultDictionaryLoadsAndNamesItsLinesOnce() {
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("広島弁.dic"));
+    QVERIFY(
+        WriteBytes(path, Cp932Bytes(QStringLiteral("です,じゃ\r\n")) + QByteArray("\xFD,x\r\n")));
+    Module1 state;
+    state.AppFolder = std::filesystem::path(folder.path().toStdU16String());
+    FakeDialogs dialogs;
+    Form1 form(state, dialogs);
+    QVERIFY(form.Form_Load());
+    QVERIFY(state.Dic);
+    QCOMPARE(state.Dic->DicCount(), std::size_t{2});
+    QCOMPARE(dialogs.asked.size(), 1);
+    const AskedBox& box = dialogs.asked.first();
+    QVERIFY2(box.prompt.contains(path), qPrintable(box.prompt));
+    QVERIFY2(box.prompt.contains(QStringLiteral("2 行目")), qPrintable(box.prompt));
+    QCOMPARE(box.icon, MsgIcon::Exclamation);
 }
 
 void TestStartup::programEndsWithFailureStatusWhenStartUpFails() {

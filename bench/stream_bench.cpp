@@ -1,0 +1,74 @@
+// The command line's block-by-block conversion: throughput, and the peak
+// memory that must not grow with the input.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "bench/BenchText.h"
+#include "cli/StreamConvert.h"
+
+namespace sorivant::bench {
+namespace {
+
+// The same megabyte again and again, so the input itself costs no memory.
+class RepeatingSource : public cli::ByteSource {
+  public:
+    RepeatingSource(const std::string& unit, std::size_t total) : unit_(unit), left_(total) {}
+    bool Read(char* data, std::size_t size, std::size_t& got, int*) override {
+        got = 0;
+        while (got < size && left_ > 0) {
+            const std::size_t n = std::min({size - got, left_, unit_.size() - at_});
+            std::memcpy(data + got, unit_.data() + at_, n);
+            got += n;
+            left_ -= n;
+            at_ = (at_ + n) % unit_.size();
+        }
+        return true;
+    }
+
+  private:
+    const std::string& unit_;
+    std::size_t left_;
+    std::size_t at_ = 0;
+};
+
+class NullSink : public cli::ByteSink {
+  public:
+    bool Write(const char*, std::size_t size, int*) override {
+        written += size;
+        return true;
+    }
+    bool Flush(int*) override { return true; }
+    std::size_t written = 0;
+};
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// range(0): megabytes streamed. Peak resident memory of the whole process is
+// reported; it must come out the same for 10 MB and 100 MB.
+void BM_StreamShippedDictionary(benchmark::State& state) {
+    static const std::string unit = MakeText(std::size_t{1} << 20);
+    static const auto dic = std::make_shared<const Dictionary>(ShippedRows(Dictionary::kMaxRows));
+    const std::size_t total = static_cast<std::size_t>(state.range(0)) << 20;
+    for (auto _ : state) {
+        RepeatingSource in(unit, total);
+        NullSink out;
+        const auto r = cli::ConvertStream(*dic, in, out, TextEncoding::Cp932);
+        if (r.status != cli::StreamResult::Status::Ok) state.SkipWithError("conversion failed");
+        benchmark::DoNotOptimize(out.written);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total));
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_StreamShippedDictionary)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sorivant::bench
+
+BENCHMARK_MAIN();

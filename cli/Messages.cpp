@@ -1,0 +1,100 @@
+#include "cli/Messages.h"
+
+#include <cstdio>
+
+#include "core/SystemReason.h"
+
+namespace sorivant::cli {
+namespace {
+
+constexpr std::size_t kLinesNamed = 10;
+
+constexpr std::string_view kUsageText =
+    "使い方: sorivant-convert [-d 辞書ファイル] [--sjis | --utf8] [入力ファイル]\n"
+    "        sorivant-convert --check [-d 辞書ファイル]\n"
+    "        sorivant-convert --explain [-d 辞書ファイル] [--sjis | --utf8] [入力ファイル]\n"
+    "        sorivant-convert --version | --help\n"
+    "\n"
+    "入力ファイル (省略時または「-」のときは標準入力) を広島弁に変換して標準出力に書きます。\n"
+    "入力の文字コードは自動で判定し、出力は読んだのと同じ文字コードで書きます\n"
+    "(BOM つきの UTF-8 なら BOM もつけます)。判定は入力の先頭 1 MB で決まります:\n"
+    "BOM があればそれに従い、UTF-8 として正しく Shift_JIS らしくなければ UTF-8、\n"
+    "それ以外は Shift_JIS (コードページ 932) です。\n"
+    "  -d FILE   使う辞書 (既定: 「広島弁.dic」)。フォルダーを含まない名前は\n"
+    "            ~/.local/share/sorivant、インストール先、実行ファイルのフォルダーの順に探す\n"
+    "  --sjis    入力と出力を Shift_JIS (コードページ 932) に決める\n"
+    "  --utf8    入力と出力を UTF-8 に決める\n"
+    "  --check   辞書を読み込み、読んだ文字コード、決して使われない行、読めない行、\n"
+    "            20 文字で切られる行、元の語が長すぎる行を行番号つきで一覧する\n"
+    "  --explain 変換せず、置き換えごとに位置 (行:桁)・辞書の行番号・変換前と変換後を書く\n"
+    "  --version 版を表示する\n"
+    "  --        これより後ろは「-」で始まってもファイル名とする\n"
+    "入力に読めないバイトがあると、その手前までを書き出して終了コード 3 で止まります。\n"
+    "終了コード: 0 成功, 1 辞書を読み込めない, 2 使い方の誤り, 3 入出力の誤り,\n"
+    "            4 --check で使われない行が見つかった, 5 --check で読めない行が見つかった\n";
+
+}  // namespace
+
+std::string_view UsageText() { return kUsageText; }
+
+std::string VersionText() { return "sorivant-convert " SORIVANT_VERSION "\n"; }
+
+std::string EncodingWords(TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::Cp932:
+            return "Shift_JIS (コードページ 932)";
+        case TextEncoding::Utf8:
+            return "UTF-8";
+        case TextEncoding::Utf8Bom:
+            return "UTF-8 (BOM つき)";
+        case TextEncoding::Utf16LeBom:
+            return "UTF-16LE (BOM つき)";
+        case TextEncoding::Utf16BeBom:
+            return "UTF-16BE (BOM つき)";
+    }
+    return std::string(EncodingName(encoding));
+}
+
+void Complain(std::string_view message) {
+    std::string line = "sorivant-convert: ";
+    line += message;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+std::string ReadFailure(std::string_view name, int error) {
+    return "「" + std::string(name) + "」を読み込めません: " + SystemReason(error) + "。";
+}
+
+std::string WriteFailure(std::string_view name, int error) {
+    return "「" + std::string(name) + "」に書き込めません: " + SystemReason(error) + "。";
+}
+
+std::string UndecodableInput(std::string_view name, std::size_t badByte, TextEncoding encoding) {
+    return "「" + std::string(name) + "」の " + std::to_string(badByte) + " バイト目は " +
+           EncodingWords(encoding) +
+           " の文字ではありません。文字コードが違うなら --sjis か --utf8 で指定してください。";
+}
+
+std::string DamagedLineList(const std::vector<DamagedLine>& lines) {
+    std::string list;
+    for (std::size_t i = 0; i < lines.size() && i < kLinesNamed; ++i) {
+        if (i > 0) list += ", ";
+        list += std::to_string(lines[i].line) + " 行目 (" + std::to_string(lines[i].firstBadByte) +
+                " バイト目)";
+    }
+    if (lines.size() > kLinesNamed)
+        list += " ほか " + std::to_string(lines.size() - kLinesNamed) + " 行";
+    return list;
+}
+
+std::string DamagedDictionaryWarning(const Dictionary& dic) {
+    const LoadReport& report = dic.Report();
+    if (report.damaged.empty()) return {};
+    return "注意: 辞書ファイル「" + report.file + "」の " + DamagedLineList(report.damaged) +
+           "に " + EncodingWords(report.encoding) +
+           " として読めないバイトがあります。その行で置き換えた所は文字化けします。";
+}
+
+}  // namespace sorivant::cli

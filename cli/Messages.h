@@ -1,0 +1,47 @@
+// What sorivant-convert tells its user: exit statuses, usage, and the words
+// of its messages. Messages go to standard error in UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Dictionary.h"
+#include "core/TextEncoding.h"
+
+namespace sorivant::cli {
+
+// Exit statuses scripts can rely on; the usage text lists them.
+enum Exit {
+    kOk = 0,
+    kDictionaryFailed = 1,
+    kUsage = 2,
+    kInputOutput = 3,
+    kDeadRows = 4,
+    kDamagedDictionary = 5,
+};
+
+std::string_view UsageText();
+std::string VersionText();
+
+// "Shift_JIS (コードページ 932)", "UTF-8 (BOM つき)", ... for messages.
+std::string EncodingWords(TextEncoding encoding);
+
+// Writes "sorivant-convert: " and the message, then a line end, to stderr.
+void Complain(std::string_view message);
+
+// 「name」を読み込めません: reason。
+std::string ReadFailure(std::string_view name, int error);
+// 「name」に書き込めません: reason。
+std::string WriteFailure(std::string_view name, int error);
+// The first undecodable byte of an input, 1-based.
+std::string UndecodableInput(std::string_view name, std::size_t badByte, TextEncoding encoding);
+
+// Which lines of the dictionary hold undecodable bytes, or "" when none do.
+std::string DamagedDictionaryWarning(const Dictionary& dic);
+
+// "2 行目 (12 バイト目), 5 行目 (40 バイト目)", at most a few, then how many more.
+std::string DamagedLineList(const std::vector<DamagedLine>& lines);
+
+}  // namespace sorivant::cli

@@ -1,0 +1,24 @@
+// What the windows tell the user about a dictionary load, built apart from
+// the widgets so it can be tested alone.
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <optional>
+
+#include "core/Dictionary.h"
+
+namespace sorivant {
+
+// The core's own account: file, line and reason, in Japanese.
+QString DictionaryFailureText(const DictionaryError& error);
+
+// Anything else that escaped a load, in Japanese; a library's own (English)
+// text never reaches the user.
+QString UnexpectedFailureText(const std::exception_ptr& error);
+
+// Which lines of which file could not be decoded, once per load; nullopt
+// for a clean dictionary.
+std::optional<QString> DamagedLinesText(const Dictionary& dic);
+
+}  // namespace sorivant

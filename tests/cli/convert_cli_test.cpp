@@ -1,0 +1,362 @@
+// sorivant-convert as scripts use it: bytes in, bytes out, exit statuses and
+// what each failure says.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/ConversionEngine.h"
+#include "core/Dictionary.h"
+#include "tests/support/TestText.h"
+
+namespace sorivant {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Sjis;
+const fs::path kTool = fs::path(SORIVANT_BIN_DIR) / "sorivant-convert";
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+enum class In { File, Closed, Folder, ReadError };
+enum class Out { File, Full, Closed };
+
+class ConvertCli : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("sorivant-cli-" + std::to_string(::getpid()) + "-" +
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(dir);
+        Write("t.dic", Sjis("だから,じゃけぇ\r\nだ,じゃ\r\nとても,ぶち\r\n"));
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::string Path(const std::string& name) { return (dir / name).string(); }
+    static std::string Quote(const std::string& s) { return "'" + s + "'"; }
+    // setprivArgs, when given, runs the tool as another user through setpriv.
+    Result Run(const std::string& args, const std::string& input = "", In in = In::File,
+               Out out = Out::File, const std::string& setprivArgs = "") {
+        Write("in", input);
+        const std::string cmd = (setprivArgs.empty() ? "" : "/usr/bin/setpriv " + setprivArgs) +
+                                Quote(kTool.string()) + " " + args +
+                                (in == In::Closed      ? " <&-"
+                                 : in == In::Folder    ? " < " + Quote(dir.string())
+                                 : in == In::ReadError ? " < /proc/self/mem"
+                                                       : " < " + Quote(Path("in"))) +
+                                (out == Out::Closed ? " >&-"
+                                 : out == Out::Full ? " > /dev/full"
+                                                    : " > " + Quote(Path("out"))) +
+                                " 2> " + Quote(Path("err"));
+        std::remove(Path("out").c_str());
+        const int raw = std::system(cmd.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read("out"), Read("err")};
+    }
+    std::string Dic(const std::string& name = "t.dic") { return "-d " + Quote(Path(name)); }
+    fs::path dir;
+};
+
+TEST_F(ConvertCli, ConvertsInTheEncodingItReads) {
+    auto r = Run(Dic(), Sjis("雨だから、とても寒い。\r\n"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, Sjis("雨じゃけぇ、ぶち寒い。\r\n"));
+
+    r = Run(Dic(), "雨だから、とても寒い。\n");  // UTF-8 is recognised
+    EXPECT_EQ(r.out, "雨じゃけぇ、ぶち寒い。\n") << r.err;
+
+    r = Run(Dic(),
+            "\xEF\xBB\xBF"
+            "とても");  // and its byte order mark kept
+    EXPECT_EQ(r.out,
+              "\xEF\xBB\xBF"
+              "ぶち")
+        << r.err;
+
+    r = Run(Dic() + " --utf8", "雨だ 😀");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "雨じゃ 😀");
+
+    r = Run(Dic() + " --sjis", Sjis("燿ー"));  // valid UTF-8 too, but forced
+    EXPECT_EQ(r.out, Sjis("燿ー"));
+
+    Write("file.txt", Sjis("とても"));
+    r = Run(Dic() + " " + Quote(Path("file.txt")));
+    EXPECT_EQ(r.out, Sjis("ぶち"));
+
+    // A file name need not be UTF-8.
+    Write("\xFF.dic", Sjis("とても,ぶち\r\n"));
+    Write("\xFE.txt", Sjis("とても"));
+    r = Run(Dic("\xFF.dic") + " " + Quote(Path("\xFE.txt")));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, Sjis("ぶち"));
+}
+
+TEST_F(ConvertCli, ExplainAnswersInTheEncodingItRead) {
+    auto r = Run("--explain " + Dic(), "雨、とても寒い");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("3 (1:3) 3行目: とても → ぶち"), std::string::npos) << r.out;
+    r = Run("--explain " + Dic(), Sjis("雨、とても寒い"));
+    EXPECT_NE(r.out.find(Sjis("3 (1:3) 3行目: とても → ぶち")), std::string::npos) << r.err;
+    r = Run("--explain --utf8 " + Dic(), "ok\xFF");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("3 バイト目"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(ConvertCli, UsesTheDictionaryBesideTheExecutable) {
+    const std::string text = "今日はとても寒いけど、行かなければならないんですよ。";
+    const auto shipped = LoadDictionaryFile(fs::path(SORIVANT_BIN_DIR) / "広島弁.dic");
+    const std::string expected = test::U8(ConvertText(shipped, test::U(text)));
+    ASSERT_NE(expected, text);
+    const auto r = Run("--utf8", text);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, expected);
+}
+
+TEST_F(ConvertCli, VersionAndHelpAnswerOnStandardOutput) {
+    auto r = Run("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "sorivant-convert " SORIVANT_VERSION "\n");
+    r = Run("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* word : {"--sjis", "--utf8", "--check", "--version", "BOM", "終了コード"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+std::string TenThousandRows() {
+    std::string s;
+    for (int i = 0; i < 10000; ++i) s += "a" + std::to_string(i) + ",b\r\n";
+    return s;
+}
+
+TEST_F(ConvertCli, EveryFailureEndsWithItsStatusAndSaysWhatAndWhere) {
+    Write("broken.dic", Sjis("だ,じゃ\r\nから\r\n"));
+    const std::string beforeStray = Sjis("だ,じゃ\r\nとても,ぶ");
+    Write("stray.dic", beforeStray + "\xFD" + "\r\n");
+    Write("big.dic", TenThousandRows() + "\r\n");
+    fs::create_directory(dir / "folder");
+    fs::create_directory(dir / "dics");
+    const std::string sjis = Sjis("とても\r\n");
+    struct Case {
+        const char* what;
+        std::string args, input;
+        In in;
+        Out out;
+        int status;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"closed standard input", Dic(), "", In::Closed, Out::File, 3, {"標準入力", "閉じられて"}},
+        {"standard input is a folder",
+         Dic(),
+         "",
+         In::Folder,
+         Out::File,
+         3,
+         {"標準入力", "フォルダー"}},
+        {"standard input fails while read",
+         Dic(),
+         "",
+         In::ReadError,
+         Out::File,
+         3,
+         {"標準入力", "入出力エラー"}},
+        {"closed standard output",
+         Dic(),
+         sjis,
+         In::File,
+         Out::Closed,
+         3,
+         {"標準出力", "閉じられて"}},
+        {"full disk", Dic(), sjis, In::File, Out::Full, 3, {"標準出力", "ディスクの空き"}},
+        {"input is a folder",
+         Dic() + " " + Quote(Path("folder")),
+         "",
+         In::File,
+         Out::File,
+         3,
+         {Path("folder"), "フォルダー"}},
+        {"input fails while read",
+         Dic() + " /proc/self/mem",
+         "",
+         In::File,
+         Out::File,
+         3,
+         {"/proc/self/mem", "入出力エラー"}},
+        {"input missing",
+         Dic() + " " + Quote(Path("nofile")),
+         "",
+         In::File,
+         Out::File,
+         3,
+         {Path("nofile"), "見つかりません"}},
+        {"undecodable Shift_JIS",
+         Dic() + " --sjis",
+         "ab\r\n\x82",
+         In::File,
+         Out::File,
+         3,
+         {"標準入力", "5 バイト目", "Shift_JIS"}},
+        {"undecodable UTF-8",
+         Dic() + " --utf8",
+         "ok\xFF",
+         In::File,
+         Out::File,
+         3,
+         {"3 バイト目", "UTF-8"}},
+        {"dictionary fails while read",
+         "-d /proc/self/mem",
+         "",
+         In::File,
+         Out::File,
+         1,
+         {"/proc/self/mem", "入出力エラー"}},
+        {"dictionary missing, name not UTF-8",
+         Dic("\xFFmissing.dic"),
+         "",
+         In::File,
+         Out::File,
+         1,
+         {"\\xFFmissing.dic", "見つかりません"}},
+        {"dictionary is a folder",
+         "-d " + Quote(Path("dics") + "/"),
+         "",
+         In::File,
+         Out::File,
+         1,
+         {Path("dics") + "/", "フォルダー"}},
+        {"dictionary line without comma",
+         Dic("broken.dic"),
+         "",
+         In::File,
+         Out::File,
+         1,
+         {"broken.dic", "2 行目", "カンマ"}},
+        {"10000 rows and a blank line",
+         Dic("big.dic"),
+         "",
+         In::File,
+         Out::File,
+         1,
+         {"big.dic", "10001 行目", "空の行"}},
+        {"check: blank line",
+         "--check " + Dic("big.dic"),
+         "",
+         In::File,
+         Out::File,
+         1,
+         {"10001 行目", "空の行"}},
+        {"stray byte warns on conversion",
+         Dic("stray.dic"),
+         sjis,
+         In::File,
+         Out::File,
+         0,
+         {"注意", "stray.dic", "2 行目", std::to_string(beforeStray.size() + 1) + " バイト目"}},
+        {"unknown option", "--bogus", "", In::File, Out::File, 2, {"--bogus", "使い方"}},
+        {"two inputs", "a b", "", In::File, Out::File, 2, {"一つだけ"}},
+        {"check with an input", "--check a", "", In::File, Out::File, 2, {"--check"}},
+        {"both encodings", "--sjis --utf8", "", In::File, Out::File, 2, {"--sjis と --utf8"}},
+    };
+    for (const Case& c : cases) {
+        const Result r = Run(c.args, c.input, c.in, c.out);
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.err;
+        for (const std::string& word : c.says)
+            EXPECT_NE(r.err.find(word), std::string::npos) << c.what << ": " << word << "\n"
+                                                           << r.err;
+        EXPECT_EQ(r.err.find("terminate"), std::string::npos) << c.what;
+    }
+}
+
+TEST_F(ConvertCli, PermissionDeniedIsNamed) {
+    // Root reads any file, so it runs the tool as nobody where it can.
+    const bool root = ::geteuid() == 0;
+    if (root && !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "root reads any file";
+    const std::string asUser = root ? "--reuid=65534 --regid=65534 --clear-groups " : "";
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    Write("locked.dic", Sjis("だ,じゃ\r\n"));
+    Write("locked.txt", Sjis("だ"));
+    fs::permissions(dir / "locked.dic", fs::perms::none);
+    fs::permissions(dir / "locked.txt", fs::perms::none);
+    for (const std::string& args : {Dic("locked.dic"), Dic() + " " + Quote(Path("locked.txt"))}) {
+        const auto r = Run(args, "", In::File, Out::File, asUser);
+        EXPECT_EQ(r.status, args.find("locked.dic") != std::string::npos ? 1 : 3) << r.err;
+        EXPECT_NE(r.err.find("locked."), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("権限がありません"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(ConvertCli, CheckReportsEncodingDamageAndRowsThatNeverWin) {
+    Write("dead.dic", Sjis("だ,じゃ\r\nだから,じゃけぇ\r\n"));
+    const std::string first = Sjis("だ,じゃ\r\n");
+    Write("stray.dic", first + "\xFD" + Sjis("から,けぇ\r\n"));
+    Write("utf8.dic", "だから,じゃけぇ\r\nとても,ぶち\r\n");
+    Write("bom.dic",
+          "\xEF\xBB\xBF"
+          "とても,ぶち\r\nだ,じゃ\r\n");
+    Write("cut.dic", Sjis("長,一二三四五六七八九十壱弐参四五六七八九拾あ\r\n"));
+    Write("long.dic", Sjis("あ" + std::string(64, 'x') + ",y\r\n"));
+    struct Case {
+        const char* what;
+        std::string dic;
+        int status;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"clean", "t.dic", 0, {"文字コード Shift_JIS", "3 行, 使われない行 0, 読めない行 0"}},
+        {"shadowed row", "dead.dic", 4, {"dead.dic:2: 使われない行", "1 行目が先に一致"}},
+        {"stray byte",
+         "stray.dic",
+         5,
+         {"stray.dic:2: 読めない行", std::to_string(first.size() + 1) + " バイト目",
+          "stray.dic:2: 使われない行: 先頭のバイト"}},
+        {"UTF-8", "utf8.dic", 0, {"文字コード UTF-8\n", "2 行, 使われない行 0"}},
+        {"UTF-8 with BOM", "bom.dic", 0, {"文字コード UTF-8 (BOM つき)", "使われない行 0"}},
+        {"cut dialect", "cut.dic", 0, {"cut.dic:1: 注意: 広島弁の側は 20 文字まで"}},
+        {"long source", "long.dic", 0, {"long.dic:1: 注意: 元の語が 65 文字"}},
+    };
+    for (const Case& c : cases) {
+        const Result r = Run("--check " + Dic(c.dic));
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.out << r.err;
+        for (const std::string& word : c.says)
+            EXPECT_NE(r.out.find(word), std::string::npos) << c.what << ": " << word << "\n"
+                                                           << r.out;
+    }
+}
+
+TEST_F(ConvertCli, DictionariesInUtf8ConvertAndKeepTheirFirstRow) {
+    Write("utf8.dic", "とても,ぶち\r\nだから,じゃけぇ\r\n");
+    Write("bom.dic",
+          "\xEF\xBB\xBF"
+          "とても,ぶち\r\nだから,じゃけぇ\r\n");
+    for (const char* name : {"utf8.dic", "bom.dic"}) {
+        const auto r = Run(Dic(name), Sjis("とてもだから"));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, Sjis("ぶちじゃけぇ")) << name;
+        EXPECT_EQ(r.err, "") << name;
+    }
+}
+
+TEST_F(ConvertCli, ShippedDictionariesPassTheCheck) {
+    for (const char* name : {"広島弁.dic", "備後弁.dic"}) {
+        const auto r =
+            Run("--check -d '" + (fs::path(SORIVANT_SOURCE_DIR) / "data" / name).string() + "'");
+        EXPECT_EQ(r.status, 0) << name << "\n" << r.out << r.err;
+        EXPECT_NE(r.out.find("使われない行 0, 読めない行 0"), std::string::npos) << r.out;
+    }
+}
+
+}  // namespace
+}  // namespace sorivant

@@ -1,0 +1,191 @@
+// The block-by-block conversion must write exactly what converting the whole
+// text at once writes, wherever the blocks happen to be cut.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "cli/StreamConvert.h"
+#include "core/ConversionEngine.h"
+#include "core/TextEncoding.h"
+#include "tests/support/TestText.h"
+
+namespace sorivant::cli {
+namespace {
+
+using test::U;
+
+class MemorySource : public ByteSource {
+  public:
+    explicit MemorySource(std::string data, std::size_t failAt = std::string::npos)
+        : data_(std::move(data)), failAt_(failAt) {}
+    bool Read(char* out, std::size_t size, std::size_t& got, int* error) override {
+        if (pos_ >= failAt_) {
+            *error = EIO;
+            return false;
+        }
+        got = std::min(size, data_.size() - pos_);
+        std::memcpy(out, data_.data() + pos_, got);
+        pos_ += got;
+        return true;
+    }
+
+  private:
+    std::string data_;
+    std::size_t pos_ = 0;
+    std::size_t failAt_;
+};
+
+class MemorySink : public ByteSink {
+  public:
+    explicit MemorySink(std::size_t room = std::string::npos) : room_(room) {}
+    bool Write(const char* data, std::size_t size, int* error) override {
+        if (size > room_ - bytes.size()) {
+            *error = ENOSPC;
+            return false;
+        }
+        bytes.append(data, size);
+        ++writes;
+        return true;
+    }
+    bool Flush(int*) override { return true; }
+    std::string bytes;
+    int writes = 0;
+
+  private:
+    std::size_t room_;
+};
+
+// In UTF-8 so that a row can hold a character code page 932 lacks.
+const std::string kDictionary =
+    "だから,じゃけぇ\r\n"
+    "とても,ぶち\r\n"
+    "寒い日,さぶい日\r\n"
+    "あいうえおかきくけこ,十字\r\n"
+    "ね,のう😀\r\n"
+    "だ,じゃ\r\n";
+
+// Double-byte characters, CR LF, a lone CR, a surrogate pair, half-width
+// kana, a ten-character source, and a long line without a line end whose
+// matches straddle any cut.
+std::string Sample() {
+    std::string s =
+        "今日はとても寒い日だから\r\n"
+        "あいうえおかきくけこあいうえおかきくけ\r"
+        "ね😀ね\n"
+        "\r\n";
+    for (int i = 0; i < 20; ++i) s += "だからとてもあいうえおかきくけこねABCｱｲ";
+    return s + "\r\nおわり";
+}
+
+DictionaryPtr Dic() { return ParseDictionary(kDictionary, "t.dic"); }
+
+std::string Whole(const DictionaryPtr& dic, const std::string& bytes, TextEncoding encoding,
+                  std::size_t* unmappable = nullptr) {
+    return EncodeText(ConvertText(dic, DecodeText(bytes, encoding)), encoding, unmappable);
+}
+
+TEST(StreamConvert, EveryBlockSizeWritesWhatTheWholeTextGives) {
+    const DictionaryPtr dic = Dic();
+    for (TextEncoding encoding : {TextEncoding::Cp932, TextEncoding::Utf8}) {
+        const std::string input = EncodeText(U(Sample()), encoding);
+        std::size_t lost = 0;
+        const std::string expected = Whole(dic, input, encoding, &lost);
+        ASSERT_NE(expected, input);  // the sample does exercise the dictionary
+        EXPECT_EQ(lost != 0, encoding == TextEncoding::Cp932);
+        for (std::size_t block : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  12,
+                                  13, 16, 17, 23, 31, 32, 33, 47, 64, 100, 333, 4096}) {
+            MemorySource in(input);
+            MemorySink out;
+            const StreamResult r = ConvertStream(*dic, in, out, encoding, block);
+            ASSERT_EQ(r.status, StreamResult::Status::Ok) << block;
+            EXPECT_EQ(out.bytes, expected) << EncodingName(encoding) << " block " << block;
+            EXPECT_EQ(r.unmappable, lost) << block;
+        }
+    }
+}
+
+TEST(StreamConvert, RowsHoldingLineEndsStillConvertExactly) {
+    // Only rows built in memory can hold one; the cut then ignores line ends.
+    const auto dic =
+        std::make_shared<const Dictionary>(std::vector<DicRow>{{u"だ\r\nか", u"X"}, {u"だ", u"Y"}});
+    const std::string input = EncodeText(u"あだ\r\nからだ\r\nだ", TextEncoding::Utf8);
+    const std::string expected = Whole(dic, input, TextEncoding::Utf8);
+    for (std::size_t block = 1; block < 20; ++block) {
+        MemorySource in(input);
+        MemorySink out;
+        ConvertStream(*dic, in, out, TextEncoding::Utf8, block);
+        EXPECT_EQ(out.bytes, expected) << block;
+    }
+}
+
+TEST(StreamConvert, DetectsFromTheFirstBlockAndWritesWhatItRead) {
+    const DictionaryPtr dic = Dic();
+    const std::u16string text = U(Sample());
+    for (TextEncoding encoding : {TextEncoding::Cp932, TextEncoding::Utf8, TextEncoding::Utf8Bom,
+                                  TextEncoding::Utf16LeBom, TextEncoding::Utf16BeBom}) {
+        const std::string input = EncodeText(text, encoding);
+        for (std::size_t block : {std::size_t{64}, std::size_t{1000}, kBlockBytes}) {
+            MemorySource in(input);
+            MemorySink out;
+            const StreamResult r = ConvertStream(*dic, in, out, std::nullopt, block);
+            ASSERT_EQ(r.status, StreamResult::Status::Ok);
+            EXPECT_EQ(r.encoding, encoding) << EncodingName(encoding) << " " << block;
+            EXPECT_EQ(out.bytes, Whole(dic, input, encoding)) << EncodingName(encoding);
+        }
+    }
+}
+
+TEST(StreamConvert, ForcedEncodingReadsAByteOrderMarkAsText) {
+    MemorySource in("\xEF\xBB\xBF" + std::string("とても"));
+    MemorySink out;
+    ConvertStream(*Dic(), in, out, TextEncoding::Utf8);
+    EXPECT_EQ(out.bytes, "\xEF\xBB\xBF" + std::string("ぶち"));
+}
+
+TEST(StreamConvert, StopsAtTheFirstUndecodableByteNamingItsOffset) {
+    const std::string good = test::Sjis("とても\r\nだから\r\n");
+    const std::string input = good + "\xFD" + test::Sjis("とても");
+    for (std::size_t block : {1, 3, 7, 64}) {
+        MemorySource in(input);
+        MemorySink out;
+        const StreamResult r = ConvertStream(*Dic(), in, out, TextEncoding::Cp932, block);
+        EXPECT_EQ(r.status, StreamResult::Status::Undecodable) << block;
+        EXPECT_EQ(r.badByte, good.size() + 1) << block;
+        // Whole lines before it may be written, nothing after it.
+        EXPECT_TRUE(test::Sjis("ぶち\r\nじゃけぇ\r\n").starts_with(out.bytes)) << block;
+    }
+    MemorySource in("ok\xE3\x81");  // cut short at the very end
+    MemorySink out;
+    const StreamResult r = ConvertStream(*Dic(), in, out, TextEncoding::Utf8, 1);
+    EXPECT_EQ(r.status, StreamResult::Status::Undecodable);
+    EXPECT_EQ(r.badByte, 3u);
+}
+
+TEST(StreamConvert, ReportsReadAndWriteErrorsWithTheSystemsCode) {
+    const std::string input = test::Sjis(std::string(1000, 'a') + "\r\nとても");
+    MemorySource failing(input, 500);
+    MemorySink out;
+    StreamResult r = ConvertStream(*Dic(), failing, out, std::nullopt, 100);
+    EXPECT_EQ(r.status, StreamResult::Status::ReadFailed);
+    EXPECT_EQ(r.error, EIO);
+
+    MemorySource in(input);
+    MemorySink full(10);
+    r = ConvertStream(*Dic(), in, full, std::nullopt, 100);
+    EXPECT_EQ(r.status, StreamResult::Status::WriteFailed);
+    EXPECT_EQ(r.error, ENOSPC);
+}
+
+TEST(StreamConvert, WritesEachBlockAsItIsDone) {
+    std::string input;
+    for (int i = 0; i < 100; ++i) input += test::Sjis("とても寒い\r\n");
+    MemorySource in(input);
+    MemorySink out;
+    ConvertStream(*Dic(), in, out, TextEncoding::Cp932, 64);
+    EXPECT_GT(out.writes, 10);
+    EXPECT_EQ(out.bytes, Whole(Dic(), input, TextEncoding::Cp932));
+}
+
+}  // namespace
+}  // namespace sorivant::cli

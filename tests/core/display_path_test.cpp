@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "core/DisplayPath.h"
+#include "core/SystemReason.h"
+
+namespace sorivant {
+namespace {
+
+TEST(DisplayPath, KeepsUtf8AndEscapesEverythingElse) {
+    struct {
+        std::string bytes, shown;
+    } cases[] = {
+        {"広島弁.dic", "広島弁.dic"},
+        {"a\xFF"
+         "b",
+         "a\\xFFb"},
+        {"\xE5\xBA", "\\xE5\\xBA"},           // cut short
+        {"\xC0\xAF", "\\xC0\\xAF"},           // overlong
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},  // a surrogate
+        {"x\x1B[2Jy\n", "x\\x1B[2Jy\\x0A"},   // terminal controls
+    };
+    for (const auto& c : cases) EXPECT_EQ(EscapeForDisplay(c.bytes), c.shown) << c.shown;
+#ifndef _WIN32  // a path of bytes that are not UTF-8
+    EXPECT_EQ(DisplayPath(std::filesystem::path("/tmp/\xFF.dic")), "/tmp/\\xFF.dic");
+#endif
+}
+
+TEST(SystemReason, SpeaksJapaneseAndKeepsTheSystemsTextForTheRest) {
+    EXPECT_EQ(SystemReason(ENOENT), "ファイルが見つかりません");
+    EXPECT_EQ(SystemReason(EISDIR), "ファイルではなくフォルダーです");
+    const std::string other = SystemReason(EXDEV);
+    EXPECT_NE(other.find("システムのエラー"), std::string::npos);
+    EXPECT_NE(other.find(std::to_string(EXDEV)), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sorivant
