@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/AsciiRun.h"
 #include "core/Cp932Tables.h"
 
 namespace sorivant {
@@ -82,13 +83,7 @@ std::size_t DecodeInto(const unsigned char* p, std::size_t n, char16_t* dst, std
     while (i < n) {
         const unsigned char b = p[i];
         if (b < 0x80) {
-            // ASCII comes in runs: eight bytes at a time while they last.
-            for (std::uint64_t word; i + 8 <= n; i += 8, d += 8) {
-                std::memcpy(&word, p + i, 8);
-                if (word & 0x8080808080808080ull) break;
-                for (int k = 0; k < 8; ++k) d[k] = p[i + k];
-            }
-            while (i < n && p[i] < 0x80) *d++ = p[i++];
+            detail::CopyAsciiRun(p, n, i, d);
             continue;
         }
         const int row = kRowStart[b];

@@ -12,6 +12,7 @@
 
 #include "core/ConversionEngine.h"
 #include "core/Dictionary.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
 namespace sorivant {
@@ -31,14 +32,7 @@ enum class Out { File, Full, Closed };
 
 class ConvertCli : public testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("sorivant-cli-" + std::to_string(::getpid()) + "-" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(dir);
-        Write("t.dic", Sjis("だから,じゃけぇ\r\nだ,じゃ\r\nとても,ぶち\r\n"));
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { Write("t.dic", Sjis("だから,じゃけぇ\r\nだ,じゃ\r\nとても,ぶち\r\n")); }
     void Write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir / name, std::ios::binary) << bytes;
     }
@@ -67,7 +61,8 @@ class ConvertCli : public testing::Test {
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read("out"), Read("err")};
     }
     std::string Dic(const std::string& name = "t.dic") { return "-d " + Quote(Path(name)); }
-    fs::path dir;
+    test::TempFolder temp{"cli"};
+    fs::path dir = temp.path();
 };
 
 TEST_F(ConvertCli, ConvertsInTheEncodingItReads) {

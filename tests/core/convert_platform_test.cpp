@@ -12,6 +12,7 @@
 #include "core/Dictionary.h"
 #include "core/DictionaryFolders.h"
 #include "tests/support/RunTool.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
 namespace sorivant {
@@ -30,14 +31,6 @@ const fs::path kTool = kBin / "sorivant-convert";
 
 class ConvertPlatform : public testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("sorivant-platform-" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     void Write(const fs::path& path, const std::string& bytes) {
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
@@ -54,7 +47,8 @@ class ConvertPlatform : public testing::Test {
     }
     std::string Errors() const { return Read(dir / "err"); }
 
-    fs::path dir;
+    test::TempFolder temp{"platform"};
+    fs::path dir = temp.path();
     int status = -1;
 };
 

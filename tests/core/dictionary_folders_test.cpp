@@ -7,6 +7,7 @@
 
 #include "core/Dictionary.h"
 #include "core/DictionaryFolders.h"
+#include "tests/support/TempFolder.h"
 
 namespace sorivant {
 namespace {
@@ -83,15 +84,10 @@ TEST(DictionaryFolders, PrecedenceUserInstalledProgram) {
 class DictionaryFiles : public testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("sorivant-folders-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
         for (const fs::path& folder : {User(), Shipped(), Bin()}) fs::create_directories(folder);
         folders = DictionaryFoldersFor(root / "inst" / "bin", Env({{"HOME", root / "home"}}),
                                        HostKind::Posix);
     }
-    void TearDown() override { fs::remove_all(root); }
     void Put(std::string_view relativeUtf8, const std::string& bytes = "a,b\r\n") {
         std::ofstream((root / P(relativeUtf8)).lexically_normal(), std::ios::binary) << bytes;
     }
@@ -99,7 +95,8 @@ class DictionaryFiles : public testing::Test {
     fs::path Shipped() const { return root / "inst" / "share" / "sorivant"; }
     fs::path Bin() const { return root / "inst" / "bin"; }
 
-    fs::path root;
+    test::TempFolder temp{"folders"};
+    fs::path root = temp.path();
     std::vector<DictionaryFolder> folders;
 };
 

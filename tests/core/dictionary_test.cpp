@@ -5,6 +5,7 @@
 
 #include "core/Dictionary.h"
 #include "core/TextEncoding.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
 namespace sorivant {
@@ -170,18 +171,11 @@ TEST(LoadDictionary, NotesCutDialectTextsAndNeverSplitsAPair) {
 
 class DictionaryFiles : public testing::Test {
   protected:
-    void SetUp() override {
-        folder =
-            std::filesystem::temp_directory_path() /
-            ("sorivant-dic-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
     void Write(std::u16string_view name, const std::string& bytes) {
         std::ofstream(folder / std::filesystem::path(name), std::ios::binary) << bytes;
     }
-    std::filesystem::path folder;
+    test::TempFolder temp{"dic"};
+    std::filesystem::path folder = temp.path();
 };
 
 TEST_F(DictionaryFiles, EveryReadFailureIsADictionaryErrorNamingFileAndReason) {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "document/Module1.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
 namespace sorivant {
@@ -12,10 +13,7 @@ namespace {
 using test::Sjis;
 
 TEST(Module1, FailedLoadLeavesTheDictionaryInForce) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("sorivant-module1-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(folder);
+    const test::TempFolder folder("module1");
     std::ofstream(folder / "good.dic", std::ios::binary) << Sjis("だ,じゃ\r\nから,けぇ\r\n");
     std::ofstream(folder / "bad.dic", std::ios::binary) << Sjis("です,じゃ\r\nない\r\n");
 
@@ -32,13 +30,12 @@ TEST(Module1, FailedLoadLeavesTheDictionaryInForce) {
     EXPECT_EQ(state.LoadedDicName, u"good.dic");
     ASSERT_EQ(state.Dic->DicCount(), 2u);
     EXPECT_EQ(state.Dic->DicTable()[1].DialectText, u"けぇ");
-    std::filesystem::remove_all(folder);
 }
 
 TEST(Module1, LoadsFromTheFirstFolderThatHoldsTheName) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / "sorivant-module1-folders";
-    fs::remove_all(root);
+    const test::TempFolder temp("module1-folders");
+    const fs::path& root = temp.path();
     for (const char* sub : {"user", "shipped", "bin"}) fs::create_directories(root / sub);
     std::ofstream(root / "user" / "mine.dic", std::ios::binary) << Sjis("だ,じゃ\r\n");
     std::ofstream(root / "shipped" / "広島弁.dic", std::ios::binary)
@@ -57,7 +54,6 @@ TEST(Module1, LoadsFromTheFirstFolderThatHoldsTheName) {
     EXPECT_EQ(state.Dic->DicCount(), 1u);
     state.DicFileName = u"none.dic";
     EXPECT_THROW(state.LoadDictionary(), DictionaryError);
-    fs::remove_all(root);
 }
 
 }  // namespace
