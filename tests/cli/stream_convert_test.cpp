@@ -105,6 +105,31 @@ TEST(StreamConvert, EveryBlockSizeWritesWhatTheWholeTextGives) {
     }
 }
 
+TEST(StreamConvert, LargeBlocksConvertedInPartsGiveTheWholeText) {
+    // Blocks this large are split at line ends and converted on several
+    // threads; where line ends are scarce the parts must still join exactly.
+    const DictionaryPtr dic = Dic();
+    std::string manyLines, fewLines = "だから\r";
+    for (int i = 0; i < 1500; ++i) manyLines += Sample() + (i % 3 ? "\r\n" : "\r");
+    for (int i = 0; i < 60000; ++i) fewLines += "とても寒い日だ";
+    for (const std::string& sample : {manyLines, fewLines}) {
+        for (TextEncoding encoding : {TextEncoding::Cp932, TextEncoding::Utf8}) {
+            const std::string input = EncodeText(U(sample), encoding);
+            ASSERT_GT(input.size(), kBlockBytes / 2);
+            std::size_t lost = 0;
+            const std::string expected = Whole(dic, input, encoding, &lost);
+            for (std::size_t block : {kBlockBytes / 4, kBlockBytes}) {
+                MemorySource in(input);
+                MemorySink out;
+                const StreamResult r = ConvertStream(*dic, in, out, encoding, block);
+                ASSERT_EQ(r.status, StreamResult::Status::Ok);
+                EXPECT_TRUE(out.bytes == expected) << EncodingName(encoding) << " " << block;
+                EXPECT_EQ(r.unmappable, lost);
+            }
+        }
+    }
+}
+
 TEST(StreamConvert, RowsHoldingLineEndsStillConvertExactly) {
     // Only rows built in memory can hold one; the cut then ignores line ends.
     const auto dic =
