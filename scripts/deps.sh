@@ -11,6 +11,8 @@ sorivant_packages=(
 )
 # For scripts/check-deb and scripts/build-windows only.
 sorivant_deb_check_packages=(debootstrap dpkg-dev xvfb xdotool x11-apps netpbm)
+# For scripts/check-desktop only.
+sorivant_desktop_check_packages=(xvfb xdotool x11-utils imagemagick openbox xclip)
 sorivant_windows_packages=(g++-mingw-w64-x86-64 wine wine64 googletest)
 
 sorivant_install_deps() {

@@ -32,8 +32,17 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& clas
     return dialog;
 }
 
+// The window manager hands the focus back when a dialog closes, but the save
+// dialog closes right behind its own overwrite question and the focus can be
+// lost in between, leaving the main window deaf to keys until clicked.
+void ReturnFocusTo(QWidget* parent) {
+    if (parent && parent->window()->isVisible()) parent->window()->activateWindow();
+}
+
 QString ChosenPath(QFileDialog& dialog) {
-    if (dialog.exec() != QDialog::Accepted) return {};
+    const int result = dialog.exec();
+    ReturnFocusTo(dialog.parentWidget());
+    if (result != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.first();
 }

@@ -1,5 +1,7 @@
-// The real message boxes and file dialogs, built but never shown.
+// The real message boxes and file dialogs, built but never shown, except
+// where the way back from a shown one counts; a timer closes those.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "ui/QtDialogs.h"
 
@@ -26,6 +29,8 @@ class TestQtDialogs : public QObject {
     void saveDialogConfirmsBeforeReplacing();
     void openDialogTakesAnExistingFile();
     void saveDialogProposesTheSuggestedFileInItsFolder();
+    void fileDialogsGiveTheFocusBackToTheirWindow_data();
+    void fileDialogsGiveTheFocusBackToTheirWindow();
 };
 
 void TestQtDialogs::classicFilterBecomesQtNameFilters_data() {
@@ -115,6 +120,40 @@ void TestQtDialogs::saveDialogProposesTheSuggestedFileInItsFolder() {
     // A folder only: start there with no name.
     dialog = MakeSaveDialog(nullptr, filter, dir.path());
     QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+}
+
+void TestQtDialogs::fileDialogsGiveTheFocusBackToTheirWindow_data() {
+    QTest::addColumn<bool>("save");
+    QTest::newRow("open") << false;
+    QTest::newRow("save") << true;
+}
+
+// The window manager may leave no window active once a dialog closes (the save
+// dialog closing right behind its overwrite question); the window the dialog
+// belongs to asks for the focus back itself.
+void TestQtDialogs::fileDialogsGiveTheFocusBackToTheirWindow() {
+    QFETCH(bool, save);
+    QWidget window;
+    auto* inside = new QWidget(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QWidget elsewhere;  // where the focus ends up when the manager loses it
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            elsewhere.show();
+            elsewhere.activateWindow();
+            static_cast<QDialog*>(modal)->reject();
+        }
+    });
+    closer.start(20);
+    QtDialogs dialogs;
+    const QString filter = QStringLiteral("Text|*.txt|すべてのファイル|*.*|");
+    const QString chosen =
+        save ? dialogs.ShowSave(inside, filter, QString()) : dialogs.ShowOpen(inside, filter);
+    closer.stop();
+    QVERIFY(chosen.isEmpty());
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
 }
 
 QTEST_MAIN(TestQtDialogs)
