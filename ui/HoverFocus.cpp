@@ -22,8 +22,13 @@ bool HoverFocus::eventFilter(QObject* watched, QEvent* event) {
         const auto* source = static_cast<QWidget*>(watched);
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         QWidget* target = targets_.value(watched);
-        if (target && !source->childAt(at) && !target->hasFocus())
+        if (target && !source->childAt(at) && !target->hasFocus()) {
+            // Marked as a keyboard focus change, so the style draws the focus
+            // frame: Space and Enter now act on this control, and the user
+            // sees which.
+            target->window()->setAttribute(Qt::WA_KeyboardFocusChange);
             target->setFocus(Qt::MouseFocusReason);
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -165,6 +165,8 @@ void TestForm1Window::hoverMovesTheFocus() {
     for (QToolButton* b : Buttons(*f.form)) {
         PointerOver(b);
         QCOMPARE(QApplication::focusWidget(), b);
+        // The focus frame is drawn, so the user sees what Space would press.
+        QVERIFY(f.form->testAttribute(Qt::WA_KeyboardFocusChange));
     }
     PointerOver(f.form->Text1->viewport());
     QCOMPARE(QApplication::focusWidget(), f.form->Text1);
