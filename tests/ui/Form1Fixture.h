@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/FakeDialogs.h"
 #include "core/Cp932.h"
 #include "document/Module1.h"
-#include "ui/Form1.h"
 #include "document/TextConvert.h"
+#include "tests/support/FakeDialogs.h"
+#include "ui/Form1.h"
 
 namespace sorivant::test {
 

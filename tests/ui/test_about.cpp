@@ -20,11 +20,11 @@
 #include <string>
 
 #include "AboutTestFiles.h"
-#include "tests/support/FakeDialogs.h"
 #include "core/ConversionEngine.h"
 #include "core/Cp932.h"
 #include "document/Module1.h"
 #include "document/TextConvert.h"
+#include "tests/support/FakeDialogs.h"
 #include "ui/frmAbout.h"
 
 using namespace sorivant;
