@@ -69,6 +69,15 @@ class BuildDictionaries(unittest.TestCase):
         self.assertIn(("言っ", "言う"), rows)
         self.assertFalse([r for r in rows if r[0].startswith("存在")])
 
+    def test_adjective_forms_convert_or_stand_as_guards(self):
+        forms = "ku\t{S}く\t{u}\n*\t{S}くありません\t=\n"
+        _, rows, _ = build({"lexicon/adjectives.tsv": "正しい\n寒い\n", "forms/adjectives.tsv": forms})
+        rows = dict(rows)
+        self.assertEqual(rows.get("寒く"), "寒う")
+        self.assertEqual(rows.get("正しく"), "正しゅう")
+        # the guard outranks the shorter ～く row, so the polite negative stays
+        self.assertEqual(rows.get("正しくありません"), "正しくありません")
+
     def test_a_form_two_verbs_spell_alike_stays_standard(self):
         verbs = "通う\tw\taction\n通る\tr\tstate\n"
         forms = "*\tw\t{TEs}\t{tes}\naction\t*\t{TE}いる\t{P}る\n"
