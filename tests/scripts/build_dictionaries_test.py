@@ -101,6 +101,18 @@ class BuildDictionaries(unittest.TestCase):
         self.assertEqual(rows.get("おさな"), "おさな")  # stops before い
         self.assertEqual(rows.get("捨てる"), "捨てる")  # not a contracted ～てる
 
+    def test_a_short_nai_word_guard_keeps_its_endings(self):
+        files = {
+            "lexicon/nai-words.tsv": "汚い\n",
+            "forms/tails.tsv": "adj\tから\t${KARA}\n",
+            "forms/endings.tsv": "-\tいから\tいけぇ\n",
+        }
+        _, rows, _ = build(files)
+        rows = dict(rows)
+        # 汚い cannot stop before い, so the guard itself carries 汚いから → 汚いけぇ
+        self.assertEqual(rows.get("汚い"), "汚い")
+        self.assertEqual(rows.get("汚いから"), "汚いけぇ")
+
     def test_over_the_cap_tail_rows_go_first_and_are_reported(self):
         words = "".join(f"語{chr(0x4e00 + i)}\t方{i}\tplain\n" for i in range(6))
         saved = bd.MAX_ROWS
