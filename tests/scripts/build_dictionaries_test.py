@@ -101,6 +101,17 @@ class BuildDictionaries(unittest.TestCase):
         self.assertEqual(rows.get("おさな"), "おさな")  # stops before い
         self.assertEqual(rows.get("捨てる"), "捨てる")  # not a contracted ～てる
 
+    def test_nai_words_take_the_dialect_sound_with_their_own_tails(self):
+        files = {
+            "lexicon/nai-words.tsv": "もったいない\n",
+            "d/dialect.tsv": "KARA\tけん\nYA\tゃー\nKUDASAI\tつかあさい\nNAI\tねー\n",
+            "forms/tails.tsv": "nai\tから\t${KARA}\nadj\tんだ\tんじゃ\n",
+        }
+        _, rows, _ = build(files)
+        self.assertEqual(dict(rows).get("もったいない"), "もったいねー")
+        self.assertEqual(dict(rows).get("もったいないから"), "もったいねーけん")
+        self.assertNotIn("もったいないんだ", dict(rows))  # adj tails are not nai tails
+
     def test_a_short_nai_word_guard_keeps_its_endings(self):
         files = {
             "lexicon/nai-words.tsv": "汚い\n",
