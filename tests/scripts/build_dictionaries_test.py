@@ -112,6 +112,11 @@ class BuildDictionaries(unittest.TestCase):
         self.assertEqual(dict(rows).get("もったいないから"), "もったいねーけん")
         self.assertNotIn("もったいないんだ", dict(rows))  # adj tails are not nai tails
 
+    def test_a_mora_written_a_over_a_gives_both_stems(self):
+        endings = "@m\tか/こ る\nm\t{A}くて\t{a}うて\n"
+        _, rows, _ = build({"forms/endings.tsv": endings})
+        self.assertEqual(dict(rows), {"かくて": "こうて", "るくて": "るうて"})
+
     def test_a_short_nai_word_guard_keeps_its_endings(self):
         files = {
             "lexicon/nai-words.tsv": "汚い\n",
