@@ -69,6 +69,15 @@ class BuildDictionaries(unittest.TestCase):
         self.assertIn(("言っ", "言う"), rows)
         self.assertFalse([r for r in rows if r[0].startswith("存在")])
 
+    def test_adjective_forms_convert_or_stand_as_guards(self):
+        forms = "ku\t{S}く\t{u}\n*\t{S}くありません\t=\n"
+        _, rows, _ = build({"lexicon/adjectives.tsv": "正しい\n寒い\n", "forms/adjectives.tsv": forms})
+        rows = dict(rows)
+        self.assertEqual(rows.get("寒く"), "寒う")
+        self.assertEqual(rows.get("正しく"), "正しゅう")
+        # the guard outranks the shorter ～く row, so the polite negative stays
+        self.assertEqual(rows.get("正しくありません"), "正しくありません")
+
     def test_a_form_two_verbs_spell_alike_stays_standard(self):
         verbs = "通う\tw\taction\n通る\tr\tstate\n"
         forms = "*\tw\t{TEs}\t{tes}\naction\t*\t{TE}いる\t{P}る\n"
@@ -91,6 +100,34 @@ class BuildDictionaries(unittest.TestCase):
         self.assertNotIn("変化", rows)  # holds nothing that starts a row
         self.assertEqual(rows.get("おさな"), "おさな")  # stops before い
         self.assertEqual(rows.get("捨てる"), "捨てる")  # not a contracted ～てる
+
+    def test_nai_words_take_the_dialect_sound_with_their_own_tails(self):
+        files = {
+            "lexicon/nai-words.tsv": "もったいない\n",
+            "d/dialect.tsv": "KARA\tけん\nYA\tゃー\nKUDASAI\tつかあさい\nNAI\tねー\n",
+            "forms/tails.tsv": "nai\tから\t${KARA}\nadj\tんだ\tんじゃ\n",
+        }
+        _, rows, _ = build(files)
+        self.assertEqual(dict(rows).get("もったいない"), "もったいねー")
+        self.assertEqual(dict(rows).get("もったいないから"), "もったいねーけん")
+        self.assertNotIn("もったいないんだ", dict(rows))  # adj tails are not nai tails
+
+    def test_a_mora_written_a_over_a_gives_both_stems(self):
+        endings = "@m\tか/こ る\nm\t{A}くて\t{a}うて\n"
+        _, rows, _ = build({"forms/endings.tsv": endings})
+        self.assertEqual(dict(rows), {"かくて": "こうて", "るくて": "るうて"})
+
+    def test_a_short_nai_word_guard_keeps_its_endings(self):
+        files = {
+            "lexicon/nai-words.tsv": "汚い\n",
+            "forms/tails.tsv": "adj\tから\t${KARA}\n",
+            "forms/endings.tsv": "-\tいから\tいけぇ\n",
+        }
+        _, rows, _ = build(files)
+        rows = dict(rows)
+        # 汚い cannot stop before い, so the guard itself carries 汚いから → 汚いけぇ
+        self.assertEqual(rows.get("汚い"), "汚い")
+        self.assertEqual(rows.get("汚いから"), "汚いけぇ")
 
     def test_over_the_cap_tail_rows_go_first_and_are_reported(self):
         words = "".join(f"語{chr(0x4e00 + i)}\t方{i}\tplain\n" for i in range(6))
