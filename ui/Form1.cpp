@@ -16,6 +16,7 @@
 #include "ui/ChunkedText.h"
 #include "ui/CommandKeys.h"
 #include "ui/ConversionRun.h"
+#include "ui/ConversionUndoPlace.h"
 #include "ui/FileDrop.h"
 #include "ui/HoverFocus.h"
 #include "ui/Twips.h"
@@ -68,6 +69,7 @@ Form1::Form1(Module1& state, Dialogs& dialogs, QWidget* parent)
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setTabChangesFocus(true);
     connect(Text1, &QPlainTextEdit::textChanged, this, &Form1::Text1_Change);
+    undoPlace_ = new ConversionUndoPlace(Text1, [this] { return state_.Converting; });
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -132,13 +134,9 @@ void Form1::AddKeys() {
         enter->Watch(button);
 }
 
-void Form1::Undo() {
-    if (!state_.Converting) Text1->undo();
-}
+void Form1::Undo() { undoPlace_->Undo(); }
 
-void Form1::Redo() {
-    if (!state_.Converting) Text1->redo();
-}
+void Form1::Redo() { undoPlace_->Redo(); }
 
 void Form1::OpenFile(const QString& path) { commands_.OpenFile(path); }
 
@@ -215,9 +213,13 @@ void Form1::Command3_Click() { commands_.Save(); }
 
 void Form1::Command4_Click() {
     QPointer<Form1> self(this);
+    QPointer<QPlainTextEdit> box(Text1);
+    const int stepsBefore = Text1->document()->availableUndoSteps();
     ConversionRun run(state_, dialogs_, Text1, ProgressBar1, ConvertSliceBudget,
                       {[self] { return !self || self->ended_; }, BetweenConvertSlices});
     run.Execute();
+    if (box && box->document()->availableUndoSteps() > stepsBefore)
+        undoPlace_->Converted(stepsBefore);
 }
 
 void Form1::Command5_Click() {
@@ -255,6 +257,9 @@ void Form1::EndProgram() {
 
 QString Form1::DocumentText() const { return Text1->toPlainText(); }
 
-void Form1::SetDocumentText(const QString& text) { PutTextInBox(Text1, text); }
+void Form1::SetDocumentText(const QString& text) {
+    undoPlace_->Forget();
+    PutTextInBox(Text1, text);
+}
 
 }  // namespace sorivant

@@ -19,6 +19,7 @@ namespace sorivant {
 
 struct Module1;
 class Dialogs;
+class ConversionUndoPlace;
 class HoverFocus;
 
 class Form1 : public QWidget, private DocumentView {
@@ -88,6 +89,7 @@ class Form1 : public QWidget, private DocumentView {
     Dialogs& dialogs_;
     DocumentCommands commands_;
     HoverFocus* hover_ = nullptr;
+    ConversionUndoPlace* undoPlace_ = nullptr;
     QPointer<frmAbout> about_;  // destroys itself when closed with its own close control
     bool ended_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTextBlock>
 #include <algorithm>
 #include <new>
@@ -53,6 +54,7 @@ class TestConversionUndo : public QObject {
     void undoBringsBackTheTextInOneStepAndRedoAppliesItAgain();
     void piecesThatCutPairsPutTheWholeResultIn();
     void viewKeepsItsPlace();
+    void undoAndRedoOfAConversionKeepThePlace();
     void progressCoversPuttingTheResultIn();
     void failureWhilePuttingTheResultInBringsTheTextBack();
 };
@@ -109,6 +111,35 @@ void TestConversionUndo::viewKeepsItsPlace() {
     f.form->Command4_Click();
     QCOMPARE(box->toPlainText(), QStringLiteral("暑いじゃのう。\n").repeated(3000));
     QCOMPARE(box->textCursor().position(), position);
+    QCOMPARE(box->verticalScrollBar()->value(), scroll);
+}
+
+void TestConversionUndo::undoAndRedoOfAConversionKeepThePlace() {
+    Form1Fixture f;
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QPlainTextEdit* box = f.form->Text1;
+    const QString before = QStringLiteral("暑いですね。\n").repeated(3000);
+    const QString after = QStringLiteral("暑いじゃのう。\n").repeated(3000);
+    box->setPlainText(before);
+    box->setTextCursor(QTextCursor(box->document()->findBlockByNumber(1500)));
+    box->centerCursor();
+    const int scroll = box->verticalScrollBar()->value();
+    const int position = box->textCursor().position();
+    f.form->Command4_Click();
+    QCOMPARE(box->toPlainText(), after);
+    // The box's own keys while it has the focus, the window's from a button.
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->toPlainText(), before);
+    QCOMPARE(box->textCursor().position(), position);
+    QCOMPARE(box->verticalScrollBar()->value(), scroll);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(box->toPlainText(), after);
+    QCOMPARE(box->verticalScrollBar()->value(), scroll);
+    f.form->Command4->setFocus();
+    QTest::keyClick(f.form->Command4, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->toPlainText(), before);
     QCOMPARE(box->verticalScrollBar()->value(), scroll);
 }
 

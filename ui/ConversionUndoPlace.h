@@ -1,0 +1,52 @@
+// Undoing or redoing a conversion replaces the whole text, which would leave
+// the view at its end; this keeps the cursor and the scroll position where
+// they were, whichever way the user undoes (the box's own keys or the
+// window's).
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QPlainTextEdit;
+
+namespace sorivant {
+
+class ConversionUndoPlace : public QObject {
+    Q_OBJECT
+
+  public:
+    // blocked: undo and redo do nothing meanwhile (a conversion runs).
+    ConversionUndoPlace(QPlainTextEdit* box, std::function<bool()> blocked);
+
+    // A conversion has just put its result in as one undo step, on top of
+    // the stepsBefore undo steps the document had (the toolkit counts each
+    // change within a step).
+    void Converted(int stepsBefore);
+    // The text was replaced with another (New, Open): its undo stack is new.
+    void Forget() { stepsAfter_ = -1; }
+
+    void Undo();
+    void Redo();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct Place {
+        int anchor = 0;
+        int position = 0;
+        int scroll = 0;
+    };
+    Place Current() const;
+    void PutBack(const Place& place);
+
+    QPlainTextEdit* box_;
+    std::function<bool()> blocked_;
+    // Undo steps the document had right before and right after the
+    // conversion; -1 when there is none to undo or redo.
+    int stepsBefore_ = -1;
+    int stepsAfter_ = -1;
+    Place place_;
+};
+
+}  // namespace sorivant
