@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(std::adjacent_find(problems.offsets.begin(), problems.offsets.end()) ==
                problems.offsets.end());
     for (std::size_t at : problems.offsets) FUZZ_CHECK(at < bytes.size());
-    const auto replaced = static_cast<std::size_t>(std::count(text.begin(), text.end(),
-                                                              kReplacementChar));
+    const auto replaced =
+        static_cast<std::size_t>(std::count(text.begin(), text.end(), kReplacementChar));
     FUZZ_CHECK(replaced == problems.offsets.size());
 
     // Every character the bytes held maps back to bytes that decode to it, and

@@ -59,8 +59,8 @@ Expected ReadCp932(const std::vector<std::string_view>& lines) {
             e.failingLine = n;
             return e;
         }
-        e.rows.push_back({line.substr(0, comma),
-                          line.substr(comma + 1, Dictionary::kMaxDialectLength)});
+        e.rows.push_back(
+            {line.substr(0, comma), line.substr(comma + 1, Dictionary::kMaxDialectLength)});
     }
     return e;
 }

@@ -165,8 +165,7 @@ int main(int argc, char** argv) {
             // The engine gets the rows that can fire in the sentences, in file order.
             for (const DicFile& dic : dics) {
                 std::vector<std::string> rows;
-                for (std::size_t r = 0; r < dic.lines.size() && rows.size() < kMaxEngineRows;
-                     ++r)
+                for (std::size_t r = 0; r < dic.lines.size() && rows.size() < kMaxEngineRows; ++r)
                     if (!dic.sources[r].empty() && IsDoubleByteChar(dic.sources[r][0]) &&
                         text.find(dic.sources[r]) != std::u16string::npos)
                         rows.push_back(dic.lines[r]);
