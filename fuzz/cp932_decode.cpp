@@ -11,6 +11,32 @@
 using namespace sorivant;
 using sorivant::fuzz::Bytes;
 
+namespace {
+
+// Decoding a stream block by block, a lead byte left at a block's end carried
+// to the next, gives the text and the problems of decoding it whole.
+void CheckBlocks(std::string_view bytes, std::size_t blockSize, const std::u16string& text,
+                 const DecodeProblems& problems) {
+    std::u16string out = u"x";
+    DecodeProblems found;
+    std::string pending;
+    std::size_t offset = 0;  // of pending's first byte in the stream
+    std::size_t at = 0;
+    for (; bytes.size() - at > blockSize; at += blockSize) {
+        pending.append(bytes.substr(at, blockSize));
+        const std::size_t used = DecodeCp932WholeChars(pending, out, &found, offset);
+        FUZZ_CHECK(used == pending.size() || used + 1 == pending.size());
+        pending.erase(0, used);
+        offset += used;
+    }
+    pending.append(bytes.substr(at));
+    DecodeCp932Append(pending, out, &found, offset);
+    FUZZ_CHECK(out == u"x" + text);
+    FUZZ_CHECK(found.offsets == problems.offsets);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = Bytes(data, size);
     DecodeProblems problems;
@@ -26,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto replaced =
         static_cast<std::size_t>(std::count(text.begin(), text.end(), kReplacementChar));
     FUZZ_CHECK(replaced == problems.offsets.size());
+    CheckBlocks(bytes, 1, text, problems);
+    if (!bytes.empty())
+        CheckBlocks(bytes, 2 + static_cast<unsigned char>(bytes[0]) % 64, text, problems);
 
     // Every character the bytes held maps back to bytes that decode to it, and
     // takes two bytes exactly when it is double-byte.

@@ -45,6 +45,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(pieces == bytes);
     FUZZ_CHECK(missing == unmappable);
 
+    // Appending the text in parts cut between characters gives the same bytes.
+    std::string appended = "x";
+    std::size_t counted = 0;
+    const std::size_t part = text.empty() ? 1 : 1 + text[0] % 16;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t end = std::min(i + part, text.size());
+        if (end < text.size() && IsLowSurrogate(text[end]) && IsHighSurrogate(text[end - 1])) ++end;
+        EncodeCp932Append(std::u16string_view(text).substr(i, end - i), appended, &counted);
+        i = end;
+    }
+    FUZZ_CHECK(appended == "x" + bytes);
+    FUZZ_CHECK(counted == unmappable);
+
     // The bytes always decode, to the text with a "?" for each unmappable
     // character; a "?" byte is never the trail of a pair, so they can be counted.
     DecodeProblems problems;

@@ -83,6 +83,19 @@ void CheckSliced(const DictionaryPtr& dic, const std::u16string& text,
     FUZZ_CHECK(result == expected);
 }
 
+// Converting block by block, each block cut just after a line end, as a
+// stream is converted.
+void CheckLineBlocks(const Dictionary& dic, std::u16string_view text,
+                     const std::u16string& expected) {
+    std::u16string out = u"x";
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find_first_of(u"\r\n"), text.size() - 1) + 1;
+        ConvertTextAppend(dic, text.substr(0, end), out);
+        text.remove_prefix(end);
+    }
+    FUZZ_CHECK(out == u"x" + expected);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -109,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(engine.Run(std::chrono::hours(1)));
         FUZZ_CHECK(engine.TakeResult() == expected);
     }
+    CheckLineBlocks(*dic, text, expected);
     for (std::size_t pos = 0; pos < std::min<std::size_t>(text.size(), 256); ++pos) {
         const std::u16string_view at = std::u16string_view(text).substr(pos);
         FUZZ_CHECK(dic->FindFirstMatch(at) == LinearFirstMatch(rows, at));

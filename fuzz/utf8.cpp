@@ -2,6 +2,7 @@
 // sequences (lead byte ranges with the allowed second bytes), so overlong
 // forms, surrogates and code points past U+10FFFF are refused by a rule
 // written differently from the decoder's.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -86,6 +87,36 @@ void CheckDecode(std::string_view bytes) {
     }
 }
 
+// Decoding a stream block by block, a character cut by a block's end carried
+// to the next, succeeds or fails as decoding it whole, at the same byte.
+void CheckBlocks(std::string_view bytes, std::size_t blockSize) {
+    std::size_t wholeBad = SIZE_MAX;
+    const std::optional<std::u16string> whole = DecodeUtf8(bytes, &wholeBad);
+    std::u16string out = u"x";
+    std::string pending;
+    std::size_t offset = 0;  // of pending's first byte in the stream
+    std::size_t bad = SIZE_MAX;
+    std::size_t at = 0;
+    for (; bytes.size() - at > blockSize; at += blockSize) {
+        pending.append(bytes.substr(at, blockSize));
+        const std::optional<std::size_t> used = DecodeUtf8WholeChars(pending, out, &bad, offset);
+        if (!used) {
+            FUZZ_CHECK(!whole && bad == wholeBad);
+            return;
+        }
+        FUZZ_CHECK(*used <= pending.size() && pending.size() - *used < 4);
+        pending.erase(0, *used);
+        offset += *used;
+    }
+    pending.append(bytes.substr(at));
+    const bool ok = DecodeUtf8Append(pending, out, &bad, offset);
+    FUZZ_CHECK(ok == whole.has_value());
+    if (ok)
+        FUZZ_CHECK(out == u"x" + *whole);
+    else
+        FUZZ_CHECK(bad == wholeBad);
+}
+
 void CheckEncode(std::u16string_view units) {
     // Lone surrogates are the one thing UTF-8 cannot hold.
     std::u16string expected;
@@ -105,6 +136,15 @@ void CheckEncode(std::u16string_view units) {
     }
     const std::string bytes = EncodeUtf8(units);
     FUZZ_CHECK(bytes.size() == expectedBytes);
+    std::string appended = "x";
+    for (std::size_t i = 0; i < units.size();) {
+        std::size_t end = std::min(i + 7, units.size());
+        if (end < units.size() && IsLowSurrogate(units[end]) && IsHighSurrogate(units[end - 1]))
+            ++end;
+        EncodeUtf8Append(units.substr(i, end - i), appended);
+        i = end;
+    }
+    FUZZ_CHECK(appended == "x" + bytes);
     FUZZ_CHECK(!Read(bytes).firstBad.has_value());
     const std::optional<std::u16string> back = DecodeUtf8(bytes);
     FUZZ_CHECK(back.has_value() && *back == expected);
@@ -115,6 +155,8 @@ void CheckEncode(std::u16string_view units) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = Bytes(data, size);
     CheckDecode(bytes);
+    CheckBlocks(bytes, 1);
+    if (!bytes.empty()) CheckBlocks(bytes, 2 + static_cast<unsigned char>(bytes[0]) % 64);
     CheckEncode(Utf16Units(bytes));
     return 0;
 }
