@@ -1,12 +1,12 @@
 // The indexed engine against the plain first-match scan: a small dictionary
-// and a text cut from the input must convert exactly as the scan does, whole
-// and in the slices a window runs it in, with a slice boundary placed inside
-// the text.
+// and a text cut from the input must convert exactly as the scan does: whole,
+// block by block and range by range as a stream is, and in the slices a
+// window runs it in, with a slice boundary placed inside the text.
 //
 // Input: one flags byte, then dictionary lines, a NUL, and the text. Without
 // a NUL the dictionary bytes are the text too, so its sources occur in it.
 // Flags bit 0: the text is UTF-16LE units rather than code page 932; bits 1-7:
-// how many units into the text a slice ends.
+// how many units into the text a slice ends, and the length of the ranges.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -96,6 +96,21 @@ void CheckLineBlocks(const Dictionary& dic, std::u16string_view text,
     FUZZ_CHECK(out == u"x" + expected);
 }
 
+// Converting range after range, each from where the last one stopped, as a
+// stream whose text has no line ends is cut.
+void CheckRanges(const Dictionary& dic, std::u16string_view text, std::size_t step,
+                 const std::u16string& expected) {
+    std::u16string out = u"x";
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::u16string_view rest = text.substr(pos);
+        const std::size_t until = std::min(step, rest.size());
+        const std::size_t next = ConvertTextUntil(dic, rest, until, out);
+        FUZZ_CHECK(next >= until && next <= rest.size());
+        pos += next;
+    }
+    FUZZ_CHECK(out == u"x" + expected);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -123,6 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(engine.TakeResult() == expected);
     }
     CheckLineBlocks(*dic, text, expected);
+    CheckRanges(*dic, text, 1, expected);
+    CheckRanges(*dic, text, 2 + (flags >> 1), expected);
     for (std::size_t pos = 0; pos < std::min<std::size_t>(text.size(), 256); ++pos) {
         const std::u16string_view at = std::u16string_view(text).substr(pos);
         FUZZ_CHECK(dic->FindFirstMatch(at) == LinearFirstMatch(rows, at));
