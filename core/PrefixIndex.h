@@ -37,8 +37,8 @@ class PrefixIndex {
     // costs a lookup). Branch-free: a conversion asks this once per character.
     bool MayMatchAt(char16_t c0, char16_t c1, char16_t c2) const {
         const std::uint32_t h2 = PairHash(c0, c1);
-        return Test(singles_, c0) | Test(pairs_, h2 >> 16) |
-               Test(triples_, TripleHash(h2, c2) >> 16);
+        return (Test(singles_, c0) | Test(pairs_, h2 >> 16) |
+                Test(triples_, TripleHash(h2, c2) >> 16)) != 0;
     }
 
     // First row whose source is a prefix of rest, or kNoRow; rest is not empty.
@@ -81,7 +81,10 @@ class PrefixIndex {
     };
 
     using Bits = std::array<std::uint64_t, 0x10000 / 64>;
-    static bool Test(const Bits& bits, std::uint32_t i) { return (bits[i >> 6] >> (i & 63)) & 1; }
+    // The bit itself, not a bool, so that the three tests combine without branches.
+    static std::uint64_t Test(const Bits& bits, std::uint32_t i) {
+        return (bits[i >> 6] >> (i & 63)) & 1;
+    }
     static void Set(Bits& bits, std::uint32_t i) { bits[i >> 6] |= std::uint64_t{1} << (i & 63); }
     // Multiplicative hashes; their top 16 bits pick a filter bit.
     static std::uint32_t PairHash(std::uint32_t c0, std::uint32_t c1) {

@@ -42,15 +42,20 @@ bool HasMultiByte(std::string_view bytes) {
 
 std::u16string DecodeUtf8Lenient(std::string_view bytes, std::size_t base,
                                  DecodeProblems* problems) {
+    // A piece at a time, so that each damaged byte costs a piece at most and
+    // not the rest of the text.
+    constexpr std::size_t kPiece = 4096;
     std::u16string out;
     out.reserve(bytes.size());
     while (!bytes.empty()) {
         std::size_t bad = 0;
-        if (auto whole = DecodeUtf8(bytes, &bad)) {
-            out += *whole;
-            break;
+        if (bytes.size() <= kPiece) {
+            if (DecodeUtf8Append(bytes, out, &bad)) break;
+        } else if (const auto used = DecodeUtf8WholeChars(bytes.substr(0, kPiece), out, &bad)) {
+            bytes.remove_prefix(*used);
+            base += *used;
+            continue;
         }
-        out += *DecodeUtf8(bytes.substr(0, bad));
         out.push_back(kReplacementChar);
         if (problems) problems->offsets.push_back(base + bad);
         // Skip the lead byte and the continuation bytes that follow it.

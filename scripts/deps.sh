@@ -5,6 +5,7 @@ sorivant_packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6
   libgtest-dev libbenchmark-dev
   python3
+  clang-14 libclang-rt-14-dev
   fonts-vlgothic
   qt6-translations-l10n
   desktop-file-utils appstream

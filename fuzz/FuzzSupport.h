@@ -1,0 +1,45 @@
+// Shared by the fuzz targets: a check that stops the run with its reason, and
+// ways to read fuzz input as text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+// Unlike assert, holds in every build type; libFuzzer saves the input on abort.
+#define FUZZ_CHECK(cond) \
+    ((cond) ? static_cast<void>(0) : ::sorivant::fuzz::Fail(#cond, __FILE__, __LINE__))
+
+namespace sorivant::fuzz {
+
+[[noreturn]] inline void Fail(const char* what, const char* file, int line) {
+    std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, what);
+    std::abort();
+}
+
+inline std::string_view Bytes(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+// Arbitrary UTF-16 units, little-endian pairs; an odd last byte is dropped.
+inline std::u16string Utf16Units(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        out.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                            static_cast<unsigned char>(bytes[i + 1]) << 8));
+    return out;
+}
+
+inline bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+inline bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Length in units of the character at text[i]: 2 for a surrogate pair, else 1.
+inline std::size_t CharLength(std::u16string_view text, std::size_t i) {
+    return IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
+}
+
+}  // namespace sorivant::fuzz

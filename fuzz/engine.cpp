@@ -1,0 +1,161 @@
+// The indexed engine against the plain first-match scan: a small dictionary
+// and a text cut from the input must convert exactly as the scan does: whole,
+// block by block and range by range as a stream is, and in the slices a
+// window runs it in, with a slice boundary placed inside the text.
+//
+// Input: one flags byte, then dictionary lines, a NUL, and the text. Without
+// a NUL the dictionary bytes are the text too, so its sources occur in it.
+// Flags bit 0: the text is UTF-16LE units rather than code page 932; bits 1-7:
+// how many units into the text a slice ends, and the length of the ranges.
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ConversionEngine.h"
+#include "core/Cp932.h"
+#include "core/Dictionary.h"
+#include "fuzz/FuzzSupport.h"
+#include "tests/support/LinearReference.h"
+
+using namespace sorivant;
+using namespace sorivant::fuzz;
+
+namespace {
+
+constexpr std::size_t kMaxRows = 64;
+
+// Keeps the lines the loader accepts, so nearly every input makes a dictionary.
+std::string UsableLines(std::string_view bytes) {
+    std::string out;
+    std::size_t rows = 0;
+    while (!bytes.empty() && rows < kMaxRows) {
+        const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+        std::string_view line = bytes.substr(0, end);
+        bytes.remove_prefix(std::min(end + 1, bytes.size()));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.find('\r') != std::string_view::npos) continue;
+        const std::size_t comma = line.find(',');
+        if (comma == std::string_view::npos || (comma == 0 && line.size() > 1)) continue;
+        out.append(line).append("\r\n");
+        ++rows;
+    }
+    return out;
+}
+
+// Units one Run with no time budget converts: the engine's slice.
+std::size_t SliceLength() {
+    static const std::size_t length = [] {
+        ConversionEngine probe(ParseDictionary("", "probe"), std::u16string(1 << 16, u'a'));
+        probe.Run(std::chrono::steady_clock::duration::zero());
+        return probe.InputLength() - probe.SrcLen();
+    }();
+    return length;
+}
+
+std::optional<std::size_t> LinearFirstMatch(const std::vector<DicRow>& rows,
+                                            std::u16string_view rest) {
+    if (rest.empty() || !IsDoubleByteChar(rest[0])) return std::nullopt;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rest.substr(0, rows[i].SourceText.size()) == rows[i].SourceText) return i;
+    return std::nullopt;
+}
+
+void CheckSliced(const DictionaryPtr& dic, const std::u16string& text,
+                 const std::u16string& expected) {
+    ConversionEngine engine(dic, text);
+    FUZZ_CHECK(engine.InputLength() == text.size());
+    std::size_t left = engine.SrcLen();
+    std::size_t written = engine.OutputLength();
+    while (!engine.Run(std::chrono::steady_clock::duration::zero())) {
+        FUZZ_CHECK(engine.SrcLen() < left);
+        FUZZ_CHECK(engine.OutputLength() >= written);
+        left = engine.SrcLen();
+        written = engine.OutputLength();
+    }
+    FUZZ_CHECK(engine.Done() && engine.SrcLen() == 0);
+    const std::size_t length = engine.OutputLength();
+    const std::u16string result = engine.TakeResult();
+    FUZZ_CHECK(result.size() == length);
+    FUZZ_CHECK(result == expected);
+}
+
+// Converting block by block, each block cut just after a line end, as a
+// stream is converted.
+void CheckLineBlocks(const Dictionary& dic, std::u16string_view text,
+                     const std::u16string& expected) {
+    std::u16string out = u"x";
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find_first_of(u"\r\n"), text.size() - 1) + 1;
+        ConvertTextAppend(dic, text.substr(0, end), out);
+        text.remove_prefix(end);
+    }
+    FUZZ_CHECK(out == u"x" + expected);
+}
+
+// Converting range after range, each from where the last one stopped, as a
+// stream whose text has no line ends is cut.
+void CheckRanges(const Dictionary& dic, std::u16string_view text, std::size_t step,
+                 const std::u16string& expected) {
+    std::u16string out = u"x";
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::u16string_view rest = text.substr(pos);
+        const std::size_t until = std::min(step, rest.size());
+        const std::size_t next = ConvertTextUntil(dic, rest, until, out);
+        FUZZ_CHECK(next >= until && next <= rest.size());
+        pos += next;
+    }
+    FUZZ_CHECK(out == u"x" + expected);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::uint8_t flags = data[0];
+    const std::string_view rest = Bytes(data + 1, size - 1);
+    const std::size_t nul = rest.find('\0');
+    const std::string_view dicBytes = rest.substr(0, nul);
+    const std::string_view textBytes = nul == std::string_view::npos ? rest : rest.substr(nul + 1);
+
+    DictionaryPtr dic;
+    try {
+        dic = ParseDictionary(UsableLines(dicBytes), "fuzz.dic");
+    } catch (const DictionaryError&) {
+        return 0;
+    }
+    const std::vector<DicRow>& rows = dic->DicTable();
+    const std::u16string text = flags & 1 ? Utf16Units(textBytes) : DecodeCp932(textBytes);
+
+    const std::u16string expected = test::LinearConvert(rows, text);
+    FUZZ_CHECK(ConvertText(dic, text) == expected);
+    {
+        ConversionEngine engine(dic, text);
+        FUZZ_CHECK(engine.Run(std::chrono::hours(1)));
+        FUZZ_CHECK(engine.TakeResult() == expected);
+    }
+    CheckLineBlocks(*dic, text, expected);
+    CheckRanges(*dic, text, 1, expected);
+    CheckRanges(*dic, text, 2 + (flags >> 1), expected);
+    for (std::size_t pos = 0; pos < std::min<std::size_t>(text.size(), 256); ++pos) {
+        const std::u16string_view at = std::u16string_view(text).substr(pos);
+        FUZZ_CHECK(dic->FindFirstMatch(at) == LinearFirstMatch(rows, at));
+    }
+
+    // Filler that never matches (a single-byte character) puts a slice
+    // boundary the chosen number of units into the text; the text twice over
+    // crosses one more.
+    const std::size_t slice = SliceLength();
+    const std::size_t into = flags >> 1;
+    if (slice > into && slice < (1 << 16)) {
+        const std::u16string filler(slice - into, u'a');
+        const std::u16string twice = text + text;
+        CheckSliced(dic, filler + twice, filler + test::LinearConvert(rows, twice));
+    } else {
+        CheckSliced(dic, text, expected);
+    }
+    return 0;
+}
