@@ -39,21 +39,6 @@ bool SourcesHoldLineEnds(const Dictionary& dic) {
     return false;
 }
 
-std::string_view ByteOrderMark(TextEncoding encoding) {
-    switch (encoding) {
-        case TextEncoding::Utf8Bom:
-            return "\xEF\xBB\xBF";
-        case TextEncoding::Utf16LeBom:
-            return "\xFF\xFE";
-        case TextEncoding::Utf16BeBom:
-            return "\xFE\xFF";
-        case TextEncoding::Cp932:
-        case TextEncoding::Utf8:
-            break;
-    }
-    return {};
-}
-
 // Appends the text of bytes to out; on an undecodable byte returns false with
 // its offset (from base) in *bad.
 bool DecodeAppend(std::string_view bytes, TextEncoding encoding, std::size_t base,

@@ -191,18 +191,19 @@ std::size_t IncompleteTail(std::string_view bytes, TextEncoding encoding) {
     return 0;
 }
 
-std::size_t BomLength(TextEncoding encoding) {
+std::string_view ByteOrderMark(TextEncoding encoding) {
     switch (encoding) {
         case TextEncoding::Utf8Bom:
-            return kUtf8Bom.size();
+            return kUtf8Bom;
         case TextEncoding::Utf16LeBom:
+            return kUtf16LeBom;
         case TextEncoding::Utf16BeBom:
-            return 2;
+            return kUtf16BeBom;
         case TextEncoding::Cp932:
         case TextEncoding::Utf8:
             break;
     }
-    return 0;
+    return {};
 }
 
 std::string_view EncodingName(TextEncoding encoding) {
@@ -225,10 +226,8 @@ std::u16string DecodeTextBody(std::string_view body, TextEncoding encoding,
                               DecodeProblems* problems, std::size_t base) {
     switch (encoding) {
         case TextEncoding::Cp932: {
-            if (!problems || base == 0) return DecodeCp932(body, problems);
-            DecodeProblems local;
-            std::u16string text = DecodeCp932(body, &local);
-            for (std::size_t at : local.offsets) problems->offsets.push_back(base + at);
+            std::u16string text;
+            DecodeCp932Append(body, text, problems, base);
             return text;
         }
         case TextEncoding::Utf8:
@@ -243,13 +242,8 @@ std::u16string DecodeTextBody(std::string_view body, TextEncoding encoding,
 }
 
 std::u16string DecodeText(std::string_view bytes, TextEncoding encoding, DecodeProblems* problems) {
-    const std::size_t bom =
-        encoding != TextEncoding::Cp932 && encoding != TextEncoding::Utf8 &&
-                StartsWith(bytes, encoding == TextEncoding::Utf8Bom      ? kUtf8Bom
-                                  : encoding == TextEncoding::Utf16LeBom ? kUtf16LeBom
-                                                                         : kUtf16BeBom)
-            ? BomLength(encoding)
-            : 0;
+    const std::string_view mark = ByteOrderMark(encoding);
+    const std::size_t bom = StartsWith(bytes, mark) ? mark.size() : 0;
     return DecodeTextBody(bytes.substr(bom), encoding, problems, bom);
 }
 
@@ -272,10 +266,7 @@ std::string EncodeTextBody(std::u16string_view text, TextEncoding encoding,
 }
 
 std::string EncodeText(std::u16string_view text, TextEncoding encoding, std::size_t* unmappable) {
-    std::string out(encoding == TextEncoding::Utf8Bom      ? kUtf8Bom
-                    : encoding == TextEncoding::Utf16LeBom ? kUtf16LeBom
-                    : encoding == TextEncoding::Utf16BeBom ? kUtf16BeBom
-                                                           : std::string_view());
+    std::string out(ByteOrderMark(encoding));
     out += EncodeTextBody(text, encoding, unmappable);
     return out;
 }

@@ -32,8 +32,9 @@ TextEncoding DetectEncodingOfStart(std::string_view start);
 // boundary and hold no byte order mark.
 std::size_t IncompleteTail(std::string_view bytes, TextEncoding encoding);
 
-// Bytes of the byte order mark the encoding starts with (0 when it has none).
-std::size_t BomLength(TextEncoding encoding);
+// The byte order mark the encoding starts with (empty when it has none).
+std::string_view ByteOrderMark(TextEncoding encoding);
+inline std::size_t BomLength(TextEncoding encoding) { return ByteOrderMark(encoding).size(); }
 
 // For messages and --check: "Shift_JIS", "UTF-8", "UTF-8 (BOM)", ...
 std::string_view EncodingName(TextEncoding encoding);

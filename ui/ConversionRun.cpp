@@ -44,13 +44,6 @@ class ReadOnlyWhile {
 
 int ClampToInt(std::size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
 
-// A position in doc that is not inside a surrogate pair.
-int CharacterBoundary(const QTextDocument* doc, int pos) {
-    pos = std::clamp(pos, 0, doc->characterCount() - 1);
-    if (pos > 0 && doc->characterAt(pos).isLowSurrogate()) --pos;
-    return pos;
-}
-
 }  // namespace
 
 ConversionRun::ConversionRun(Module1& state, Dialogs& dialogs, QPlainTextEdit* Text1,
@@ -131,10 +124,7 @@ void ConversionRun::ReadText(std::u16string& SrcText) {
 }
 
 void ConversionRun::ShowWaitingMessage() {
-    const QTextCursor cursor = Text1_->textCursor();
-    cursorAnchor_ = cursor.anchor();
-    cursorPosition_ = cursor.position();
-    scrollValue_ = Text1_->verticalScrollBar()->value();
+    place_ = ViewPlace::Of(Text1_);
     // Owned by the box itself, the document would go when another is shown.
     userDoc_ = Text1_->document();
     userDoc_->setParent(Text1_);
@@ -164,11 +154,7 @@ void ConversionRun::Convert(std::u16string SrcText) {
 void ConversionRun::RestorePlace() {
     // The view keeps its place rather than jumping to the top.
     if (!Text1_ || !userDoc_ || Text1_->document() != userDoc_) return;
-    QTextCursor cursor(userDoc_);
-    cursor.setPosition(CharacterBoundary(userDoc_, cursorAnchor_));
-    cursor.setPosition(CharacterBoundary(userDoc_, cursorPosition_), QTextCursor::KeepAnchor);
-    Text1_->setTextCursor(cursor);
-    Text1_->verticalScrollBar()->setValue(scrollValue_);
+    place_.PutBack(Text1_);
 }
 
 void ConversionRun::PutResult(const std::u16string& DstText) {

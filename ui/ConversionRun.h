@@ -17,6 +17,7 @@
 #include "core/ConversionEngine.h"
 
 #include "ui/ChunkedText.h"
+#include "ui/ViewPlace.h"
 
 class QPlainTextEdit;
 class QProgressBar;
@@ -82,7 +83,7 @@ class ConversionRun {
     QTextCursor edit_;  // the one edit that puts the result in
     bool editOpen_ = false;
     int undoStepsBefore_ = 0;
-    int cursorAnchor_ = 0, cursorPosition_ = 0, scrollValue_ = 0;
+    ViewPlace place_;  // the user's, before the conversion
 };
 
 }  // namespace sorivant

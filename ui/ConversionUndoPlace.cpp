@@ -3,22 +3,9 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <algorithm>
 
 namespace sorivant {
-namespace {
-
-// A position in doc that is not inside a surrogate pair.
-int Boundary(const QTextDocument* doc, int pos) {
-    pos = std::clamp(pos, 0, doc->characterCount() - 1);
-    if (pos > 0 && doc->characterAt(pos).isLowSurrogate()) --pos;
-    return pos;
-}
-
-}  // namespace
 
 ConversionUndoPlace::ConversionUndoPlace(QPlainTextEdit* box, std::function<bool()> blocked)
     : QObject(box), box_(box), blocked_(std::move(blocked)) {
@@ -28,25 +15,25 @@ ConversionUndoPlace::ConversionUndoPlace(QPlainTextEdit* box, std::function<bool
 void ConversionUndoPlace::Converted(int stepsBefore) {
     stepsBefore_ = stepsBefore;
     stepsAfter_ = box_->document()->availableUndoSteps();
-    place_ = Current();
+    place_ = ViewPlace::Of(box_);
 }
 
 void ConversionUndoPlace::Undo() {
-    if (blocked_()) return;
     // The undo stack stands right after the conversion: this undo is it.
-    const bool conversion =
-        stepsAfter_ >= 0 && box_->document()->availableUndoSteps() == stepsAfter_;
-    box_->undo();
-    if (conversion) PutBack(place_);
+    Step(stepsAfter_, [this] { box_->undo(); });
 }
 
 void ConversionUndoPlace::Redo() {
-    if (blocked_()) return;
     // The undo stack stands right before the conversion: this redo is it.
+    Step(stepsBefore_, [this] { box_->redo(); });
+}
+
+void ConversionUndoPlace::Step(int conversionAt, const std::function<void()>& step) {
+    if (blocked_()) return;
     const bool conversion =
-        stepsAfter_ >= 0 && box_->document()->availableUndoSteps() == stepsBefore_;
-    box_->redo();
-    if (conversion) PutBack(place_);
+        stepsAfter_ >= 0 && box_->document()->availableUndoSteps() == conversionAt;
+    step();
+    if (conversion) place_.PutBack(box_);
 }
 
 bool ConversionUndoPlace::eventFilter(QObject* watched, QEvent* event) {
@@ -62,20 +49,6 @@ bool ConversionUndoPlace::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
-}
-
-ConversionUndoPlace::Place ConversionUndoPlace::Current() const {
-    const QTextCursor cursor = box_->textCursor();
-    return {cursor.anchor(), cursor.position(), box_->verticalScrollBar()->value()};
-}
-
-void ConversionUndoPlace::PutBack(const Place& place) {
-    QTextDocument* doc = box_->document();
-    QTextCursor cursor(doc);
-    cursor.setPosition(Boundary(doc, place.anchor));
-    cursor.setPosition(Boundary(doc, place.position), QTextCursor::KeepAnchor);
-    box_->setTextCursor(cursor);
-    box_->verticalScrollBar()->setValue(place.scroll);
 }
 
 }  // namespace sorivant

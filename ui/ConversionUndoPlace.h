@@ -7,7 +7,7 @@
 #include <QObject>
 #include <functional>
 
-class QPlainTextEdit;
+#include "ui/ViewPlace.h"
 
 namespace sorivant {
 
@@ -32,13 +32,10 @@ class ConversionUndoPlace : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    struct Place {
-        int anchor = 0;
-        int position = 0;
-        int scroll = 0;
-    };
-    Place Current() const;
-    void PutBack(const Place& place);
+    // Undoes or redoes one step; the view keeps its place when the step is
+    // the conversion, which the undo stack stands at when it has
+    // conversionAt steps.
+    void Step(int conversionAt, const std::function<void()>& step);
 
     QPlainTextEdit* box_;
     std::function<bool()> blocked_;
@@ -46,7 +43,7 @@ class ConversionUndoPlace : public QObject {
     // conversion; -1 when there is none to undo or redo.
     int stepsBefore_ = -1;
     int stepsAfter_ = -1;
-    Place place_;
+    ViewPlace place_;
 };
 
 }  // namespace sorivant

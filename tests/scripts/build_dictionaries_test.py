@@ -1,20 +1,22 @@
 """Rules of scripts/build-dictionaries on small source trees of its own."""
-import importlib.machinery
-import importlib.util
 import os
 import sys
 import tempfile
+import types
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
 def load_builder():
+    # The script has no .py ending, so it is run into a module of its own.
     path = os.path.join(ROOT, "scripts", "build-dictionaries")
-    loader = importlib.machinery.SourceFileLoader("build_dictionaries", path)
-    spec = importlib.util.spec_from_loader("build_dictionaries", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
+    module = types.ModuleType("build_dictionaries")
+    module.__file__ = path
+    with open(path, encoding="utf-8") as f:
+        code = compile(f.read(), path, "exec")
+    sys.modules["build_dictionaries"] = module
+    exec(code, module.__dict__)
     return module
 
 
