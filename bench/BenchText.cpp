@@ -5,8 +5,8 @@
 #include <iterator>
 #include <random>
 
-#include "core/Cp932.h"
-#include "core/Utf8.h"
+#include "core/codecs/Cp932.h"
+#include "core/codecs/Utf8.h"
 
 namespace sorivant::bench {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Dictionary.h"
+#include "core/dictionary/Dictionary.h"
 
 namespace sorivant::bench {
 

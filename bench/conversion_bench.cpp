@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "bench/BenchText.h"
-#include "core/ConversionEngine.h"
-#include "core/Cp932.h"
+#include "core/codecs/Cp932.h"
+#include "core/engine/ConversionEngine.h"
 #include "tests/support/LinearReference.h"
 
 namespace sorivant::bench {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/Cp932.h"
+#include "core/codecs/Cp932.h"
 
 int main() {
     using namespace sorivant;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/TextEncoding.h"
+#include "core/codecs/TextEncoding.h"
 
 namespace sorivant::bench {
 namespace {

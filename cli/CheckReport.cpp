@@ -1,7 +1,7 @@
 #include "cli/CheckReport.h"
 
 #include "cli/Messages.h"
-#include "core/DeadRows.h"
+#include "core/engine/DeadRows.h"
 
 namespace sorivant::cli {
 namespace {

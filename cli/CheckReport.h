@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/Dictionary.h"
+#include "core/dictionary/Dictionary.h"
 
 namespace sorivant::cli {
 

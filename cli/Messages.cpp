@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/SystemReason.h"
+#include "core/platform/SystemReason.h"
 
 namespace sorivant::cli {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Dictionary.h"
-#include "core/TextEncoding.h"
+#include "core/codecs/TextEncoding.h"
+#include "core/dictionary/Dictionary.h"
 
 namespace sorivant::cli {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "cli/Platform.h"
-#include "core/DisplayPath.h"
+#include "core/platform/DisplayPath.h"
 
 namespace sorivant::cli {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/TextEncoding.h"
+#include "core/codecs/TextEncoding.h"
 
 namespace sorivant::cli {
 

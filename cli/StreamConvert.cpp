@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "cli/BlockQueue.h"
-#include "core/ConversionEngine.h"
-#include "core/Cp932.h"
-#include "core/Utf8.h"
+#include "core/codecs/Cp932.h"
+#include "core/codecs/Utf8.h"
+#include "core/engine/ConversionEngine.h"
 
 namespace sorivant::cli {
 namespace {

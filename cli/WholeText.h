@@ -10,7 +10,7 @@
 
 #include "cli/ByteStreams.h"
 #include "cli/StreamConvert.h"
-#include "core/TextEncoding.h"
+#include "core/codecs/TextEncoding.h"
 
 namespace sorivant::cli {
 

@@ -15,10 +15,10 @@
 #include "cli/StandardStreams.h"
 #include "cli/StreamConvert.h"
 #include "cli/WholeText.h"
-#include "core/Dictionary.h"
-#include "core/DictionaryFolders.h"
-#include "core/DisplayPath.h"
-#include "core/SystemEnvironment.h"
+#include "core/dictionary/Dictionary.h"
+#include "core/dictionary/DictionaryFolders.h"
+#include "core/platform/DisplayPath.h"
+#include "core/platform/SystemEnvironment.h"
 
 namespace {
 

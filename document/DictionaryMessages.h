@@ -6,7 +6,7 @@
 #include <exception>
 #include <optional>
 
-#include "core/Dictionary.h"
+#include "core/dictionary/Dictionary.h"
 
 namespace sorivant {
 

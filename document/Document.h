@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "core/TextEncoding.h"
+#include "core/codecs/TextEncoding.h"
 #include "document/LineEnds.h"
 
 namespace sorivant {

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "core/Cp932.h"
+#include "core/codecs/Cp932.h"
 #include "document/SystemFile.h"
 #include "document/TextConvert.h"
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Dictionary.h"
-#include "core/DictionaryFolders.h"
+#include "core/dictionary/Dictionary.h"
+#include "core/dictionary/DictionaryFolders.h"
 
 namespace sorivant {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Cp932.h"
+#include "core/codecs/Cp932.h"
 #include "fuzz/FuzzSupport.h"
 
 using namespace sorivant;

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Cp932.h"
-#include "core/DeadRows.h"
-#include "core/Dictionary.h"
-#include "core/TextEncoding.h"
-#include "core/Utf8.h"
+#include "core/codecs/Cp932.h"
+#include "core/codecs/TextEncoding.h"
+#include "core/codecs/Utf8.h"
+#include "core/dictionary/Dictionary.h"
+#include "core/engine/DeadRows.h"
 #include "fuzz/FuzzSupport.h"
 
 using namespace sorivant;

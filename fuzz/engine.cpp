@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "core/ConversionEngine.h"
-#include "core/Cp932.h"
-#include "core/Dictionary.h"
+#include "core/codecs/Cp932.h"
+#include "core/dictionary/Dictionary.h"
+#include "core/engine/ConversionEngine.h"
 #include "fuzz/FuzzSupport.h"
 #include "tests/support/LinearReference.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Cp932.h"
-#include "core/Utf8.h"
+#include "core/codecs/Cp932.h"
+#include "core/codecs/Utf8.h"
 
 namespace fs = std::filesystem;
 using namespace sorivant;

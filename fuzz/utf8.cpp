@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/Utf8.h"
+#include "core/codecs/Utf8.h"
 #include "fuzz/FuzzSupport.h"
 
 using namespace sorivant;

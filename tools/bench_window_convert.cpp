@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/Cp932.h"
+#include "core/codecs/Cp932.h"
 #include "document/Dialogs.h"
 #include "document/DocumentFile.h"
 #include "document/Module1.h"

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/ConversionEngine.h"
+#include "core/engine/ConversionEngine.h"
 #include "document/Dialogs.h"
 #include "document/Module1.h"
 #include "document/TextConvert.h"

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "core/ConversionEngine.h"
+#include "core/engine/ConversionEngine.h"
 
 #include "ui/ChunkedText.h"
 #include "ui/ViewPlace.h"

@@ -22,7 +22,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/DictionaryFolders.h"
+#include "core/dictionary/DictionaryFolders.h"
 #include "document/Dialogs.h"
 #include "document/DictionaryMessages.h"
 #include "document/Module1.h"

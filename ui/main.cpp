@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "core/SystemEnvironment.h"
+#include "core/platform/SystemEnvironment.h"
 #include "document/Module1.h"
 #include "ui/CommandLine.h"
 #include "ui/QtDialogs.h"

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/ConversionEngine.h"
-#include "core/Dictionary.h"
+#include "core/dictionary/Dictionary.h"
+#include "core/engine/ConversionEngine.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 

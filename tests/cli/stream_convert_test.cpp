@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "cli/StreamConvert.h"
-#include "core/ConversionEngine.h"
-#include "core/TextEncoding.h"
+#include "core/codecs/TextEncoding.h"
+#include "core/engine/ConversionEngine.h"
 #include "tests/support/TestText.h"
 
 namespace sorivant::cli {

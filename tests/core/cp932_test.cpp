@@ -5,8 +5,8 @@
 #include <optional>
 #include <random>
 
-#include "core/Cp932.h"
-#include "core/Cp932Tables.h"
+#include "core/codecs/Cp932.h"
+#include "core/codecs/Cp932Tables.h"
 #include "tests/support/TestText.h"
 
 namespace sorivant {

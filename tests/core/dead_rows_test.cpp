@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/DeadRows.h"
+#include "core/engine/DeadRows.h"
 #include "tests/support/TestText.h"
 
 namespace sorivant {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <map>
 
-#include "core/Dictionary.h"
-#include "core/DictionaryFolders.h"
+#include "core/dictionary/Dictionary.h"
+#include "core/dictionary/DictionaryFolders.h"
 #include "tests/support/TempFolder.h"
 
 namespace sorivant {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/Dictionary.h"
-#include "core/TextEncoding.h"
+#include "core/codecs/TextEncoding.h"
+#include "core/dictionary/Dictionary.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 

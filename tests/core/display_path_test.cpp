@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "core/DisplayPath.h"
-#include "core/SystemReason.h"
+#include "core/platform/DisplayPath.h"
+#include "core/platform/SystemReason.h"
 
 namespace sorivant {
 namespace {

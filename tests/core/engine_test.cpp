@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "core/ConversionEngine.h"
+#include "core/engine/ConversionEngine.h"
 #include "tests/support/LinearReference.h"
 #include "tests/support/TestText.h"
 

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "core/ConversionEngine.h"
-#include "core/DeadRows.h"
+#include "core/engine/ConversionEngine.h"
+#include "core/engine/DeadRows.h"
 #include "tests/support/TestText.h"
 
 namespace sorivant {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/TextEncoding.h"
+#include "core/codecs/TextEncoding.h"
 #include "tests/support/TestText.h"
 
 namespace sorivant {

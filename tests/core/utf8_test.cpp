@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Utf8.h"
+#include "core/codecs/Utf8.h"
 
 namespace sorivant {
 namespace {

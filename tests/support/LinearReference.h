@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Cp932.h"
-#include "core/Dictionary.h"
+#include "core/codecs/Cp932.h"
+#include "core/dictionary/Dictionary.h"
 
 namespace sorivant::test {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/Cp932.h"
-#include "core/Utf8.h"
+#include "core/codecs/Cp932.h"
+#include "core/codecs/Utf8.h"
 
 namespace sorivant::test {
 

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <string>
 
-#include "core/Cp932.h"
+#include "core/codecs/Cp932.h"
 #include "document/TextConvert.h"
 
 namespace sorivant::test {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Cp932.h"
+#include "core/codecs/Cp932.h"
 #include "document/Module1.h"
 #include "document/TextConvert.h"
 #include "tests/support/FakeDialogs.h"

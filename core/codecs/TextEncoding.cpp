@@ -1,0 +1,274 @@
+#include "core/codecs/TextEncoding.h"
+
+#include "core/codecs/Cp932Tables.h"
+#include "core/codecs/Utf8.h"
+
+namespace sorivant {
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+
+bool StartsWith(std::string_view bytes, std::string_view prefix) {
+    return bytes.substr(0, prefix.size()) == prefix;
+}
+
+// Characters a Japanese (or Latin) text is made of. Mis-decoded bytes tend to
+// land elsewhere: C0 and C1 controls, rare scripts, private use.
+bool Plausible(char16_t c) {
+    if (c == u'\t' || c == u'\n' || c == u'\r') return true;
+    if (c >= 0x20 && c < 0x7F) return true;
+    if (c >= 0xA0 && c <= 0xFF) return true;
+    if (c >= 0x3000 && c <= 0x30FF) return true;  // CJK punctuation, kana
+    if (c >= 0x4E00 && c <= 0x9FFF) return true;  // common kanji
+    if (c >= 0xFF01 && c <= 0xFF9F) return true;  // full-width forms, half-width kana
+    if (c >= 0x2010 && c <= 0x2027) return true;  // dashes, quotes, ellipsis
+    if (c >= 0xD800 && c <= 0xDFFF) return true;  // pictographs and rare kanji
+    return false;
+}
+
+std::size_t Implausible(std::u16string_view text) {
+    std::size_t n = 0;
+    for (char16_t c : text) n += !Plausible(c);
+    return n;
+}
+
+bool HasMultiByte(std::string_view bytes) {
+    for (char b : bytes)
+        if (static_cast<unsigned char>(b) >= 0x80) return true;
+    return false;
+}
+
+std::u16string DecodeUtf8Lenient(std::string_view bytes, std::size_t base,
+                                 DecodeProblems* problems) {
+    // A piece at a time, so that each damaged byte costs a piece at most and
+    // not the rest of the text.
+    constexpr std::size_t kPiece = 4096;
+    std::u16string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        std::size_t bad = 0;
+        if (bytes.size() <= kPiece) {
+            if (DecodeUtf8Append(bytes, out, &bad)) break;
+        } else if (const auto used = DecodeUtf8WholeChars(bytes.substr(0, kPiece), out, &bad)) {
+            bytes.remove_prefix(*used);
+            base += *used;
+            continue;
+        }
+        out.push_back(kReplacementChar);
+        if (problems) problems->offsets.push_back(base + bad);
+        // Skip the lead byte and the continuation bytes that follow it.
+        std::size_t skip = 1;
+        while (bad + skip < bytes.size() &&
+               (static_cast<unsigned char>(bytes[bad + skip]) & 0xC0) == 0x80 && skip < 4)
+            ++skip;
+        bytes.remove_prefix(bad + skip);
+        base += bad + skip;
+    }
+    return out;
+}
+
+std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian, std::size_t base,
+                           DecodeProblems* problems) {
+    std::u16string out;
+    out.reserve(bytes.size() / 2 + 1);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const unsigned hi = bigEndian ? p[i] : p[i + 1];
+        const unsigned lo = bigEndian ? p[i + 1] : p[i];
+        out.push_back(static_cast<char16_t>(hi << 8 | lo));
+    }
+    if (i < bytes.size()) {
+        out.push_back(kReplacementChar);
+        if (problems) problems->offsets.push_back(base + i);
+    }
+    return out;
+}
+
+std::string EncodeUtf16(std::u16string_view text, bool bigEndian, std::size_t* unmappable) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        const bool high = c >= 0xD800 && c <= 0xDBFF;
+        const bool low = c >= 0xDC00 && c <= 0xDFFF;
+        const bool paired =
+            high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        if ((high && !paired) || low) {
+            c = kReplacementChar;
+            if (unmappable) ++*unmappable;
+        }
+        const char a = static_cast<char>(c >> 8), b = static_cast<char>(c & 0xFF);
+        out.push_back(bigEndian ? a : b);
+        out.push_back(bigEndian ? b : a);
+        if (paired) {
+            const char16_t d = text[++i];
+            const char x = static_cast<char>(d >> 8), y = static_cast<char>(d & 0xFF);
+            out.push_back(bigEndian ? x : y);
+            out.push_back(bigEndian ? y : x);
+        }
+    }
+    return out;
+}
+
+std::size_t LoneSurrogates(std::u16string_view text) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF)
+            ++i;
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            ++n;
+    }
+    return n;
+}
+
+std::size_t Utf8Tail(std::string_view bytes) {
+    const std::size_t n = bytes.size();
+    for (std::size_t k = 1; k <= 3 && k <= n; ++k) {
+        const auto b = static_cast<unsigned char>(bytes[n - k]);
+        if ((b & 0xC0) == 0x80) continue;
+        if (b < 0xC0) return 0;
+        const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        return len > k ? k : 0;
+    }
+    return 0;
+}
+
+std::size_t Cp932Tail(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    // A byte below 0x40 is neither a lead nor a trail byte, so a character
+    // starts right after it; the decoder's reading is followed from there.
+    std::size_t i = n;
+    while (i > 0 && p[i - 1] >= 0x40) --i;
+    while (i < n) {
+        if (!cp932::IsLeadByte(p[i])) {
+            ++i;
+        } else if (i + 1 == n) {
+            return 1;
+        } else {
+            i += cp932::IsTrailByte(p[i + 1]) ? 2 : 1;
+        }
+    }
+    return 0;
+}
+
+TextEncoding Detect(std::string_view bytes, bool partial) {
+    if (StartsWith(bytes, kUtf8Bom)) return TextEncoding::Utf8Bom;
+    if (StartsWith(bytes, kUtf16LeBom)) return TextEncoding::Utf16LeBom;
+    if (StartsWith(bytes, kUtf16BeBom)) return TextEncoding::Utf16BeBom;
+    if (!HasMultiByte(bytes)) return TextEncoding::Cp932;
+    const auto utf8 = DecodeUtf8(partial ? bytes.substr(0, bytes.size() - Utf8Tail(bytes)) : bytes);
+    if (!utf8) return TextEncoding::Cp932;
+    DecodeProblems problems;
+    const std::u16string cp932 =
+        DecodeCp932(partial ? bytes.substr(0, bytes.size() - Cp932Tail(bytes)) : bytes, &problems);
+    if (!problems.empty()) return TextEncoding::Utf8;
+    return Implausible(*utf8) <= Implausible(cp932) ? TextEncoding::Utf8 : TextEncoding::Cp932;
+}
+
+}  // namespace
+
+TextEncoding DetectEncoding(std::string_view bytes) { return Detect(bytes, false); }
+
+TextEncoding DetectEncodingOfStart(std::string_view start) { return Detect(start, true); }
+
+std::size_t IncompleteTail(std::string_view bytes, TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::Cp932:
+            return Cp932Tail(bytes);
+        case TextEncoding::Utf8:
+        case TextEncoding::Utf8Bom:
+            return Utf8Tail(bytes);
+        case TextEncoding::Utf16LeBom:
+        case TextEncoding::Utf16BeBom:
+            return bytes.size() % 2;
+    }
+    return 0;
+}
+
+std::string_view ByteOrderMark(TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::Utf8Bom:
+            return kUtf8Bom;
+        case TextEncoding::Utf16LeBom:
+            return kUtf16LeBom;
+        case TextEncoding::Utf16BeBom:
+            return kUtf16BeBom;
+        case TextEncoding::Cp932:
+        case TextEncoding::Utf8:
+            break;
+    }
+    return {};
+}
+
+std::string_view EncodingName(TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::Cp932:
+            return "Shift_JIS";
+        case TextEncoding::Utf8:
+            return "UTF-8";
+        case TextEncoding::Utf8Bom:
+            return "UTF-8 (BOM)";
+        case TextEncoding::Utf16LeBom:
+            return "UTF-16LE (BOM)";
+        case TextEncoding::Utf16BeBom:
+            return "UTF-16BE (BOM)";
+    }
+    return "?";
+}
+
+std::u16string DecodeTextBody(std::string_view body, TextEncoding encoding,
+                              DecodeProblems* problems, std::size_t base) {
+    switch (encoding) {
+        case TextEncoding::Cp932: {
+            std::u16string text;
+            DecodeCp932Append(body, text, problems, base);
+            return text;
+        }
+        case TextEncoding::Utf8:
+        case TextEncoding::Utf8Bom:
+            return DecodeUtf8Lenient(body, base, problems);
+        case TextEncoding::Utf16LeBom:
+            return DecodeUtf16(body, false, base, problems);
+        case TextEncoding::Utf16BeBom:
+            return DecodeUtf16(body, true, base, problems);
+    }
+    return {};
+}
+
+std::u16string DecodeText(std::string_view bytes, TextEncoding encoding, DecodeProblems* problems) {
+    const std::string_view mark = ByteOrderMark(encoding);
+    const std::size_t bom = StartsWith(bytes, mark) ? mark.size() : 0;
+    return DecodeTextBody(bytes.substr(bom), encoding, problems, bom);
+}
+
+std::string EncodeTextBody(std::u16string_view text, TextEncoding encoding,
+                           std::size_t* unmappable) {
+    if (unmappable) *unmappable = 0;
+    switch (encoding) {
+        case TextEncoding::Cp932:
+            return EncodeCp932(text, unmappable);
+        case TextEncoding::Utf8:
+        case TextEncoding::Utf8Bom:
+            if (unmappable) *unmappable = LoneSurrogates(text);
+            return EncodeUtf8(text);
+        case TextEncoding::Utf16LeBom:
+            return EncodeUtf16(text, false, unmappable);
+        case TextEncoding::Utf16BeBom:
+            return EncodeUtf16(text, true, unmappable);
+    }
+    return {};
+}
+
+std::string EncodeText(std::u16string_view text, TextEncoding encoding, std::size_t* unmappable) {
+    std::string out(ByteOrderMark(encoding));
+    out += EncodeTextBody(text, encoding, unmappable);
+    return out;
+}
+
+}  // namespace sorivant

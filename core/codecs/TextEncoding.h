@@ -1,0 +1,65 @@
+// Which encoding a text file is in, and the text in and out of it. Documents
+// and dictionaries share this one detection.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/codecs/Cp932.h"
+
+namespace sorivant {
+
+enum class TextEncoding {
+    Cp932,       // Shift_JIS as Windows writes it; also plain ASCII
+    Utf8,        // no byte order mark
+    Utf8Bom,     // EF BB BF first
+    Utf16LeBom,  // FF FE first
+    Utf16BeBom,  // FE FF first
+};
+
+// A byte order mark decides. Otherwise the bytes are UTF-8 when they are valid
+// UTF-8 with at least one multi-byte character and read no worse as UTF-8 than
+// as code page 932; anything else is code page 932.
+TextEncoding DetectEncoding(std::string_view bytes);
+
+// DetectEncoding for the first part of a longer text: a character cut short
+// at the end of start counts against neither encoding.
+TextEncoding DetectEncodingOfStart(std::string_view start);
+
+// How many bytes at the end of bytes begin a character that is not complete
+// yet (0 when bytes end on a character boundary). bytes must start on a
+// boundary and hold no byte order mark.
+std::size_t IncompleteTail(std::string_view bytes, TextEncoding encoding);
+
+// The byte order mark the encoding starts with (empty when it has none).
+std::string_view ByteOrderMark(TextEncoding encoding);
+inline std::size_t BomLength(TextEncoding encoding) { return ByteOrderMark(encoding).size(); }
+
+// For messages and --check: "Shift_JIS", "UTF-8", "UTF-8 (BOM)", ...
+std::string_view EncodingName(TextEncoding encoding);
+
+// Decodes bytes in the given encoding, skipping its byte order mark. Bytes
+// that are not text in it become kReplacementChar; their offsets (from the
+// start of bytes) go to *problems.
+std::u16string DecodeText(std::string_view bytes, TextEncoding encoding,
+                          DecodeProblems* problems = nullptr);
+
+// DecodeText for bytes that follow the byte order mark, or a later part of a
+// longer text cut on a character boundary: nothing is skipped, and problem
+// offsets count from base.
+std::u16string DecodeTextBody(std::string_view body, TextEncoding encoding,
+                              DecodeProblems* problems = nullptr, std::size_t base = 0);
+
+// EncodeText without the byte order mark, for a text written in parts.
+std::string EncodeTextBody(std::u16string_view text, TextEncoding encoding,
+                           std::size_t* unmappable = nullptr);
+
+// Encodes text in the given encoding, byte order mark first. Only code page
+// 932 can lose characters (written as "?"); lone surrogates, which no
+// encoding holds, become U+FFFD in the Unicode ones. Their count goes to
+// *unmappable.
+std::string EncodeText(std::u16string_view text, TextEncoding encoding,
+                       std::size_t* unmappable = nullptr);
+
+}  // namespace sorivant

@@ -1,0 +1,117 @@
+// The phrase dictionary: rows in file order, indexed for first-match lookup.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/codecs/TextEncoding.h"
+#include "core/dictionary/PrefixIndex.h"
+
+namespace sorivant {
+
+// The dictionary used unless another is chosen.
+inline constexpr std::u16string_view DefaultDicName = u"広島弁.dic";
+
+struct DicRow {
+    std::u16string SourceText;
+    std::u16string DialectText;
+};
+
+// Every failure of the core that reaches a user: which file, which line (0
+// when not about a line), and why, in plain Japanese so that the windows and
+// the command line can show what() as it stands (UTF-8).
+class DictionaryError : public std::runtime_error {
+  public:
+    DictionaryError(std::string file, std::size_t line, std::string reason);
+    const std::string& file() const { return file_; }
+    std::size_t line() const { return line_; }
+    const std::string& reason() const { return reason_; }
+
+  private:
+    std::string file_;
+    std::size_t line_;
+    std::string reason_;
+};
+
+// A line holding bytes that are not text in the file's encoding. The row
+// still loads, with U+FFFD in their place.
+struct DamagedLine {
+    std::size_t line;          // 1-based
+    std::size_t firstBadByte;  // 1-based, counted from the start of the file
+
+    friend bool operator==(const DamagedLine&, const DamagedLine&) = default;
+};
+
+// What a load noticed besides the rows, for whoever reports it.
+struct LoadReport {
+    std::string file;  // as messages name it
+    TextEncoding encoding = TextEncoding::Cp932;
+    std::vector<DamagedLine> damaged;
+    std::vector<std::size_t> cutLines;  // 1-based lines whose dialect text was cut short
+};
+
+class Dictionary {
+  public:
+    static constexpr std::size_t kMaxRows = 10000;
+    static constexpr std::size_t kMaxDialectLength = 20;
+
+    // Throws DictionaryError, naming report.file, for rows that CheckRowCount
+    // or CheckRow refuse.
+    explicit Dictionary(std::vector<DicRow> rows, LoadReport report = {});
+    ~Dictionary();
+    Dictionary(const Dictionary&) = delete;
+    Dictionary& operator=(const Dictionary&) = delete;
+
+    const std::vector<DicRow>& DicTable() const { return rows_; }
+    std::size_t DicCount() const { return rows_.size(); }
+
+    // Index (0-based) of the first row in file order whose SourceText is a
+    // prefix of rest, searched only when rest starts with a double-byte
+    // character; nullopt when none is.
+    std::optional<std::size_t> FindFirstMatch(std::u16string_view rest) const;
+
+    const PrefixIndex& Index() const { return *index_; }
+
+    const LoadReport& Report() const { return report_; }
+    const std::vector<DamagedLine>& UndecodableLines() const { return report_.damaged; }
+
+    // The one limit on the number of rows: throws DictionaryError for line
+    // kMaxRows + 1 of file when rows exceeds kMaxRows.
+    static void CheckRowCount(std::size_t rows, const std::string& file);
+    // The one rule on a row's contents: a row with an empty source and a
+    // non-empty dialect text is refused, naming file and line.
+    static void CheckRow(const DicRow& row, std::size_t line, const std::string& file);
+
+  private:
+    std::vector<DicRow> rows_;
+    LoadReport report_;
+    std::unique_ptr<PrefixIndex> index_;
+};
+
+using DictionaryPtr = std::shared_ptr<const Dictionary>;
+
+// The loader, in DictionaryLoader.cpp.
+
+// Parses dictionary file bytes; fileName only names the file in messages.
+// The encoding is detected (DetectEncoding): a byte order mark, or valid UTF-8
+// that does not read as plausible code page 932, makes it Unicode; anything
+// else is code page 932. Undecodable bytes do not fail the load; they are
+// listed in the report.
+DictionaryPtr ParseDictionary(std::string_view bytes, const std::string& fileName);
+
+// Reads a dictionary file anywhere. Every failure, reading included, is a
+// DictionaryError; never returns null.
+DictionaryPtr LoadDictionaryFile(const std::filesystem::path& path);
+
+// Reads folder / DicFileName, a bare file name. Throws DictionaryError; never
+// returns null.
+DictionaryPtr LoadDictionary(const std::filesystem::path& folder, std::u16string_view DicFileName);
+
+}  // namespace sorivant

@@ -1,0 +1,100 @@
+#include "core/engine/ConversionEngine.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+namespace sorivant {
+namespace {
+// Units converted between clock reads: a clock read costs about as much as a
+// few dozen characters, and a slice this size takes well under a millisecond.
+constexpr std::size_t kUnitsPerClockCheck = 4096;
+}  // namespace
+
+ConversionEngine::ConversionEngine(DictionaryPtr dic, std::u16string SrcText)
+    : dic_(std::move(dic)), SrcText_(std::move(SrcText)) {
+    // Dialect output is usually about as long as its input.
+    DstText_.reserve(SrcText_.size() + SrcText_.size() / 8);
+}
+
+namespace {
+
+// Converts s[pos, stop) of a text of n units onto the end of out. Returns
+// where it stopped: stop, or past it when a replacement ran over.
+std::size_t ConvertRange(const Dictionary& dic, const char16_t* s, std::size_t n, std::size_t pos,
+                         std::size_t stop, std::u16string& out) {
+    const std::vector<DicRow>& DicTable = dic.DicTable();
+    const PrefixIndex& index = dic.Index();
+    // Characters that are not replaced are copied a run at a time.
+    std::size_t copyFrom = pos;
+    while (pos < stop) {
+        // The filter runs branch-free over a block, leaving one bit per
+        // position that may match; only those are looked up.
+        const std::size_t base = pos;
+        const std::size_t blockEnd = std::min(base + 64, stop);
+        std::uint64_t candidates = 0;
+        std::size_t i = base;
+        // Away from the end the two following characters need no bounds test.
+        for (const std::size_t safeEnd = std::min(blockEnd, n - std::min<std::size_t>(n, 2));
+             i < safeEnd; ++i)
+            candidates |= std::uint64_t{index.MayMatchAt(s[i], s[i + 1], s[i + 2])} << (i - base);
+        for (; i < blockEnd; ++i) {
+            const char16_t c1 = i + 1 < n ? s[i + 1] : u'\0';
+            const char16_t c2 = i + 2 < n ? s[i + 2] : u'\0';
+            candidates |= std::uint64_t{index.MayMatchAt(s[i], c1, c2)} << (i - base);
+        }
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(candidates));
+            if (at < pos) continue;  // inside the previous replacement
+            const std::uint32_t row = index.Find({s + at, n - at});
+            // An empty replacement ends the search yet copies the character.
+            if (row == PrefixIndex::kNoRow || DicTable[row].DialectText.empty()) continue;
+            const DicRow& matched = DicTable[row];
+            out.append(s + copyFrom, at - copyFrom);
+            out += matched.DialectText;
+            pos = at + matched.SourceText.size();
+            copyFrom = pos;
+        }
+        pos = std::max(pos, blockEnd);
+    }
+    out.append(s + copyFrom, pos - copyFrom);
+    return pos;
+}
+
+}  // namespace
+
+void ConversionEngine::ConvertUnits(std::size_t maxUnits) {
+    const std::size_t n = SrcText_.size();
+    pos_ = ConvertRange(*dic_, SrcText_.data(), n, pos_, std::min(n, pos_ + maxUnits), DstText_);
+}
+
+bool ConversionEngine::Run(std::chrono::steady_clock::duration budget) {
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    while (!Done()) {
+        ConvertUnits(kUnitsPerClockCheck);
+        if (std::chrono::steady_clock::now() >= deadline) break;
+    }
+    return Done();
+}
+
+void ConversionEngine::RunToEnd() { ConvertUnits(SrcText_.size()); }
+
+std::u16string ConversionEngine::TakeResult() { return std::move(DstText_); }
+
+void ConvertTextAppend(const Dictionary& dic, std::u16string_view text, std::u16string& out) {
+    out.reserve(out.size() + text.size() + text.size() / 8);
+    ConvertRange(dic, text.data(), text.size(), 0, text.size(), out);
+}
+
+std::size_t ConvertTextUntil(const Dictionary& dic, std::u16string_view text, std::size_t until,
+                             std::u16string& out) {
+    return ConvertRange(dic, text.data(), text.size(), 0, std::min(until, text.size()), out);
+}
+
+std::u16string ConvertText(const DictionaryPtr& dic, std::u16string text) {
+    ConversionEngine engine(dic, std::move(text));
+    engine.RunToEnd();
+    return engine.TakeResult();
+}
+
+}  // namespace sorivant

@@ -1,0 +1,58 @@
+// Greedy left-to-right conversion, run in slices so a window can stay live.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/dictionary/Dictionary.h"
+
+namespace sorivant {
+
+class ConversionEngine {
+  public:
+    // Holds its own reference: a reload during the run changes nothing here.
+    ConversionEngine(DictionaryPtr dic, std::u16string SrcText);
+
+    // Converts until done or until about budget has passed; true when done.
+    bool Run(std::chrono::steady_clock::duration budget);
+    void RunToEnd();
+
+    bool Done() const { return pos_ >= SrcText_.size(); }
+    std::size_t InputLength() const { return SrcText_.size(); }
+    std::u16string_view Input() const { return SrcText_; }
+    // Length of DstText so far, for the progress bar.
+    std::size_t OutputLength() const { return DstText_.size(); }
+    // Characters of the input not yet converted.
+    std::size_t SrcLen() const { return SrcText_.size() - pos_; }
+
+    // The whole output; call once Done().
+    std::u16string TakeResult();
+
+  private:
+    void ConvertUnits(std::size_t maxUnits);
+
+    DictionaryPtr dic_;
+    std::u16string SrcText_;
+    std::size_t pos_ = 0;
+    std::u16string DstText_;
+};
+
+// Whole text in one go (command line, tests); pass an rvalue to avoid a copy.
+std::u16string ConvertText(const DictionaryPtr& dic, std::u16string text);
+
+// ConvertText onto the end of out, reusing its capacity, for a stream
+// converted block by block. No source holds a line end, so blocks cut just
+// after one convert exactly as the whole text does.
+void ConvertTextAppend(const Dictionary& dic, std::u16string_view text, std::u16string& out);
+
+// Converts the positions before until (at most text.size()) onto the end of
+// out and returns where the scan stopped: until, or past it when a
+// replacement that starts before until ends later. The rest of text is only
+// looked at, so a text without line ends can be cut where no source reaching
+// past the cut can start.
+std::size_t ConvertTextUntil(const Dictionary& dic, std::u16string_view text, std::size_t until,
+                             std::u16string& out);
+
+}  // namespace sorivant
