@@ -1,5 +1,5 @@
 # Regenerates the dictionaries from data/source into a fresh folder and fails
-# unless every shipped .dic is byte for byte what the source gives.
+# unless every shipped .dic and .rows.tsv is byte for byte what the source gives.
 #   cmake -DPYTHON=... -DSOURCE_DIR=... -DWORK_DIR=... -P RegenerateTest.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -9,12 +9,12 @@ execute_process(
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "scripts/build-dictionaries failed (${rc})")
 endif()
-file(GLOB shipped ${SOURCE_DIR}/data/*.dic)
-file(GLOB built RELATIVE ${WORK_DIR} ${WORK_DIR}/*.dic)
+file(GLOB shipped ${SOURCE_DIR}/data/*.dic ${SOURCE_DIR}/data/*.rows.tsv)
+file(GLOB built RELATIVE ${WORK_DIR} ${WORK_DIR}/*.dic ${WORK_DIR}/*.rows.tsv)
 list(LENGTH shipped n_shipped)
 list(LENGTH built n_built)
 if(NOT n_shipped EQUAL n_built)
-  message(FATAL_ERROR "the source gives ${n_built} dictionaries, data/ ships ${n_shipped}")
+  message(FATAL_ERROR "the source gives ${n_built} files, data/ ships ${n_shipped}")
 endif()
 foreach(dic IN LISTS shipped)
   get_filename_component(name ${dic} NAME)

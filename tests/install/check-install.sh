@@ -15,6 +15,7 @@ mkdir -p "$home"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for f in bin/sorivant bin/sorivant-convert \
          share/sorivant/広島弁.dic share/sorivant/備後弁.dic \
+         share/sorivant/広島弁.rows.tsv share/sorivant/備後弁.rows.tsv \
          share/applications/org.sorivant.Sorivant.desktop \
          share/metainfo/org.sorivant.Sorivant.metainfo.xml \
          share/icons/hicolor/scalable/apps/org.sorivant.Sorivant.svg \

@@ -1,26 +1,17 @@
-"""Rules of scripts/build-dictionaries on small source trees of its own."""
+"""Rules of the dictionary generator (scripts/dictionaries) on small source trees of its own."""
 import os
 import sys
 import tempfile
-import types
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
 
+from dictionaries import Builder, SourceError  # noqa: E402
+from dictionaries.main import build_all  # noqa: E402
 
-def load_builder():
-    # The script has no .py ending, so it is run into a module of its own.
-    path = os.path.join(ROOT, "scripts", "build-dictionaries")
-    module = types.ModuleType("build_dictionaries")
-    module.__file__ = path
-    with open(path, encoding="utf-8") as f:
-        code = compile(f.read(), path, "exec")
-    sys.modules["build_dictionaries"] = module
-    exec(code, module.__dict__)
-    return module
-
-
-bd = load_builder()
+# The shared language tables of the real tree: conjugation classes, sound changes.
+SHARED = ("forms/classes.tsv", "forms/sounds.tsv", "forms/western.tsv", "forms/adverbial.tsv", "forms/aspects.tsv")
 
 # The smallest tree every file of which exists; a test overrides what it needs.
 BASE = {
@@ -34,6 +25,8 @@ BASE = {
     "forms/adjectives.tsv": "",
     "forms/endings.tsv": "",
     "forms/tails.tsv": "plain\tから\t${KARA}\n",
+    "forms/te-lookalikes.tsv": "る\tる\nれば\tり${YA}\n",
+    "dialects.tsv": "d\t方言\n",
     "d/dialect.tsv": "KARA\tけぇ\nYA\tゃ\nKUDASAI\tつかぁさい\n",
     "d/verb-words.tsv": "",
     "d/adjective-words.tsv": "",
@@ -43,15 +36,22 @@ BASE = {
 }
 
 
-def build(files):
+def write_tree(root, files):
+    for name in SHARED:
+        with open(os.path.join(ROOT, "data", "source", name), encoding="utf-8") as f:
+            files = {name: f.read(), **files}
+    for name, text in {**BASE, **files}.items():
+        os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
+        with open(os.path.join(root, name), "w", encoding="utf-8") as f:
+            f.write(text)
+
+
+def build(files, max_rows=10000):
     with tempfile.TemporaryDirectory() as root:
-        for name, text in {**BASE, **files}.items():
-            os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
-            with open(os.path.join(root, name), "w", encoding="utf-8") as f:
-                f.write(text)
-        b = bd.Builder(root, "d")
+        write_tree(root, files)
+        b = Builder(root, "d", max_rows)
         rows, dropped = b.build()
-        return b, [(src, v[2]) for src, v in rows], [(src, v[2]) for src, v in dropped]
+        return b, [(r.source, r.dialect) for r in rows], [(r.source, r.dialect) for r in dropped]
 
 
 class BuildDictionaries(unittest.TestCase):
@@ -133,16 +133,53 @@ class BuildDictionaries(unittest.TestCase):
 
     def test_over_the_cap_tail_rows_go_first_and_are_reported(self):
         words = "".join(f"語{chr(0x4e00 + i)}\t方{i}\tplain\n" for i in range(6))
-        saved = bd.MAX_ROWS
-        bd.MAX_ROWS = 8
-        try:
-            _, rows, dropped = build({"d/vocabulary.tsv": words})
-        finally:
-            bd.MAX_ROWS = saved
+        _, rows, dropped = build({"d/vocabulary.tsv": words}, max_rows=8)
         self.assertEqual(len(rows), 8)
         self.assertEqual(len(dropped), 4)
         self.assertTrue(all(src.endswith("から") for src, _ in dropped))
         self.assertEqual(sum(1 for src, _ in rows if not src.endswith("から")), 6)
+
+    def test_language_rules_come_from_the_source(self):
+        verbs = "かう\tw\taction\n"
+        forms = "*\tw\t{TE}\t{te}\n"
+        adjectives = "たかい\n"
+        adj_forms = "ku\t{S}く\t{u}\n"
+        files = {"lexicon/verbs.tsv": verbs, "forms/verbs.tsv": forms,
+                 "lexicon/adjectives.tsv": adjectives, "forms/adjectives.tsv": adj_forms}
+        _, rows, _ = build(files)
+        self.assertEqual(dict(rows), {"かって": "こうて", "たかく": "たこう", "たかそう": "たかそう"})
+        # Another dialect's sounds: no a→o change, and ～て kept as it is.
+        files["forms/sounds.tsv"] = "a-o\tか\tか\nte-contracted\tてで\tとど\n"
+        files["forms/western.tsv"] = "w\tte\tって\n"
+        _, rows, _ = build(files)
+        self.assertEqual(dict(rows), {"たかく": "たかう", "たかそう": "たかそう"})
+
+    def test_contracted_te_lookalikes_take_their_endings_from_the_source(self):
+        files = {"lexicon/verbs.tsv": "捨てる\t1\tstate\n", "forms/te-lookalikes.tsv": "ない\tん\nれば\tり${YA}\n"}
+        _, rows, _ = build(files)
+        self.assertEqual(dict(rows), {"捨てない": "捨てん", "捨てれば": "捨てりゃ"})
+
+    def test_row_map_names_source_line_lemma_and_part_of_speech(self):
+        files = {
+            "lexicon/verbs.tsv": "# verbs\n勉強する\tsuru\taction\n降る\tr\taction\n",
+            "forms/verbs.tsv": "action\t*\t{TE}いる\t{P}る\n",
+            "d/vocabulary.tsv": "とても\t${KARA}\n",
+        }
+        with tempfile.TemporaryDirectory() as root, tempfile.TemporaryDirectory() as out:
+            write_tree(root, files)
+            build_all(root, out, report=lambda _: None)
+            with open(os.path.join(out, "方言.dic"), encoding="cp932", newline="") as f:
+                dic = f.read().split("\r\n")[:-1]
+            with open(os.path.join(out, "方言.rows.tsv"), encoding="utf-8", newline="") as f:
+                lines = f.read().split("\n")
+        self.assertEqual(lines[0], "# ROW\tSOURCE\tLEMMA\tPOS")
+        self.assertEqual(lines[-1], "")
+        table = [line.split("\t") for line in lines[1:-1]]
+        self.assertEqual([int(t[0]) for t in table], list(range(1, len(dic) + 1)))
+        by_source = {row.split(",")[0]: t[1:] for row, t in zip(dic, table)}
+        self.assertEqual(by_source["勉強している"], ["forms/verbs.tsv:1 + lexicon/verbs.tsv:2", "勉強", "名詞,サ変接続"])
+        self.assertEqual(by_source["降っている"], ["forms/verbs.tsv:1 + lexicon/verbs.tsv:3", "降る", "動詞"])
+        self.assertEqual(by_source["とても"], ["d/vocabulary.tsv:1", "", ""])
 
     def test_bad_source_names_file_and_line(self):
         cases = [
@@ -152,10 +189,13 @@ class BuildDictionaries(unittest.TestCase):
             ({"d/phrases.tsv": "とても\tあいうえおかきくけこさしすせそたちつてとな\n"}, "longer than 20"),
             ({"d/phrases.tsv": "とても\t${NOPE}\n"}, "unknown variable"),
             ({"d/vocabulary.tsv": "とても\tぶち\nとても\tばり\n"}, "vocabulary.tsv:2"),
+            ({"lexicon/verbs.tsv": "書く\tk\tmoving\n"}, "aspect must be action or state"),
+            ({"forms/sounds.tsv": "a-o\tかが\tこ\n"}, "forms/sounds.tsv:1"),
+            ({"forms/western.tsv": "w\tte\tu-o:うて\n"}, "unknown sound change u-o"),
         ]
         for files, expected in cases:
             with self.subTest(expected=expected):
-                with self.assertRaises(bd.SourceError) as e:
+                with self.assertRaises(SourceError) as e:
                     build(files)
                 self.assertIn(expected, str(e.exception))
 

@@ -1,0 +1,333 @@
+"""The rows of one dialect, family by family, from data/source."""
+from dataclasses import dataclass
+
+from .conjugation import KANJI, Conjugation
+from .rows import Row, RowSet
+from .sources import Source, SourceError, fill
+
+VERB_FORMS = ("A", "I", "U", "E", "O", "TE", "TA", "TEs")
+
+
+@dataclass
+class Verb:
+    lemma: str
+    cls: str
+    aspect: str
+    where: str
+
+
+@dataclass
+class Adjective:
+    lemma: str
+    flags: list
+    where: str
+
+    @property
+    def stem(self):
+        return self.lemma[:-1]
+
+
+class Builder:
+    """Collects the rows of one dialect. When two families give the same source,
+    the family of lower rank wins (hand-written phrases over generated rows)."""
+
+    def __init__(self, root, dialect, max_rows):
+        self.source = Source(root, dialect)
+        self.dialect = dialect
+        self.max_rows = max_rows
+        self.rows = RowSet()
+        self.conj = Conjugation(self.source)
+        self.tails = self.read_tails()
+        self.verb_words = self.read_verb_words()
+        self.verbs = self.read_verbs()
+        self.adjective_words = self.read_adjective_words()
+        self.adjectives = self.read_adjectives()
+
+    @property
+    def conflicts(self):
+        return self.rows.conflicts
+
+    # --- reading ------------------------------------------------------------
+
+    def read_tails(self):
+        tails = {}
+        for where, (kind, src, dia) in self.source.table(("forms", "tails.tsv"), 3, 3):
+            kind_tails = tails.setdefault(kind, [])
+            kind_tails.append((src, self.source.expand(dia, where), len(kind_tails) + 1))
+        return tails
+
+    def read_verb_words(self):
+        return {
+            cols[0]: (cols[1], cols[2], where)
+            for where, cols in self.source.table((self.dialect, "verb-words.tsv"), 3, 3)
+        }
+
+    def read_verbs(self):
+        verbs = []
+        for where, (lemma, cls, aspect) in self.source.table(("lexicon", "verbs.tsv"), 3, 3):
+            if cls not in self.conj.classes:
+                raise SourceError(f"{where}: unknown class {cls}")
+            if aspect not in self.conj.aspects:
+                raise SourceError(f"{where}: aspect must be {' or '.join(self.conj.aspects)}, not {aspect}")
+            ending = self.conj.lemma_ending(cls)
+            if not lemma.endswith(ending):
+                raise SourceError(f"{where}: {lemma} does not end in {ending} as class {cls} does")
+            verbs.append(Verb(lemma, cls, aspect, where))
+        return verbs
+
+    def read_adjective_words(self):
+        return {cols[0]: cols[1:] for _, cols in self.source.table((self.dialect, "adjective-words.tsv"), 2, 3)}
+
+    def read_adjectives(self):
+        adjectives = []
+        for where, cols in self.source.table(("lexicon", "adjectives.tsv"), 1, 2):
+            if not cols[0].endswith("い"):
+                raise SourceError(f"{where}: {cols[0]} is not an i-adjective")
+            adjectives.append(Adjective(cols[0], cols[1].split(",") if len(cols) > 1 else [], where))
+        return adjectives
+
+    # --- adding -------------------------------------------------------------
+
+    def add(self, family, src, dia, origin, tail_rank=0, word=None):
+        lemma, pos, lexicon = word or ("", "", "")
+        self.rows.add(Row(src, dia, family, origin, tail_rank, lemma, pos, lexicon))
+
+    def add_with_tails(self, family, src, dia, tails, origin, word=None):
+        """Adds a row and its variants: kinds in tails are comma-separated; a kind
+        starting with ^ puts its texts before the row (and then the bare row only
+        comes too when "bare" is listed), any other kind puts its texts after."""
+        kinds = [] if tails in ("", "-") else tails.split(",")
+        for k in kinds:
+            if k != "bare" and k not in self.tails:
+                raise SourceError(f"{origin}: unknown tail kind {k}")
+        prefixes = [k for k in kinds if k.startswith("^")]
+        suffixes = [k for k in kinds if not k.startswith("^") and k != "bare"]
+        heads = [("", "")] if not prefixes or "bare" in kinds else []
+        for k in prefixes:
+            heads += [(ps, pd) for ps, pd, _ in self.tails[k]]
+        for hs, hd in heads:
+            self.add(family, hs + src, hd + dia, origin, word=word)
+            for k in suffixes:
+                for ts, td, rank in self.tails[k]:
+                    self.add(family, hs + src + ts, hd + dia + td, origin, rank, word)
+
+    # --- families -----------------------------------------------------------
+
+    def build_verbs(self):
+        templates = list(self.source.table(("forms", "verbs.tsv"), 4, 5))
+        # Every standard form each lemma spells, whether or not a row is made for
+        # it: a form two lemmas spell alike (通っている of 通る and 通う) is left
+        # to the generic rows.
+        spelled = {}
+        for v in self.verbs:
+            std = self.conj.standard(v.lemma, v.cls)
+            surfaces = [std[k] for k in VERB_FORMS]
+            surfaces += [fill(cols[2], std, v.where) for _, cols in templates]
+            for surface in surfaces:
+                spelled.setdefault(surface, set()).add(v.lemma)
+        for v in self.verbs:
+            std = self.conj.standard(v.lemma, v.cls)
+            own = self.verb_words.get(v.lemma)
+            dia = self.conj.dialect(own[0], own[1], v.aspect) if own else self.conj.dialect(v.lemma, v.cls, v.aspect)
+            family = "verb-word" if own else "verb"
+            word = self.verb_word(v)
+            for twhere, cols in templates:
+                when, classes, src_t, dia_t = cols[:4]
+                tails = cols[4] if len(cols) > 4 else "-"
+                conds = when.split("+")
+                if "word" in conds and not own:
+                    continue
+                if any(c in self.conj.aspects and c != v.aspect for c in conds):
+                    continue
+                if classes != "*" and not any(self.class_matches(c, v.cls, std["stem"]) for c in classes.split(",")):
+                    continue
+                src = fill(src_t, std, twhere)
+                # A short all-kana source would fire inside other words.
+                if len(src) < 2 or (len(src) < 3 and not KANJI.search(src)):
+                    continue
+                if len(spelled.get(src, ())) > 1:
+                    self.rows.conflicts.append(f"{src}: " + " / ".join(sorted(spelled[src])))
+                    continue
+                if dia_t == "=":
+                    self.add(family, src, src, twhere, word=word)
+                    continue
+                out = self.source.expand(fill(dia_t, dia, twhere), twhere)
+                # A form left as it is needs no row of its own.
+                if src == out and tails == "-":
+                    continue
+                self.add_with_tails(family, src, out, tails, twhere, word)
+
+    @staticmethod
+    def verb_word(v):
+        """(lemma, part of speech, lexicon line) as the analyser reads the verb: a noun
+        with する is the noun (勉強 of 勉強する), any other verb its dictionary form."""
+        if v.cls == "suru" and v.lemma != "する":
+            return (v.lemma[: -len("する")], "名詞,サ変接続", v.where)
+        return (v.lemma, "動詞", v.where)
+
+    @staticmethod
+    def class_matches(token, cls, stem):
+        name, _, kind = token.partition("-")
+        if name != cls:
+            return False
+        return not kind or (kind == "kanji" and bool(KANJI.fullmatch(stem[-1:])))
+
+    def build_adjectives(self):
+        templates = list(self.source.table(("forms", "adjectives.tsv"), 3, 4))
+        for adj in self.adjectives:
+            lemma, stem = adj.lemma, adj.stem
+            own = self.adjective_words.get(lemma)
+            plain, dstem = lemma, stem
+            if own:
+                plain = own[0]
+                dstem = own[1] if len(own) > 1 else plain[:-1]
+            std = {"S": stem}
+            dia = {"s": dstem, "plain": plain, "u": self.conj.adverb(dstem)}
+            word = (lemma, "形容詞", adj.where)
+            for twhere, tcols in templates:
+                cond, src_t, dia_t = tcols[:3]
+                tails = tcols[3] if len(tcols) > 3 else "-"
+                if cond == "word" and not own:
+                    continue
+                if cond == "ku" and ("noun-ku" in adj.flags or "no-ku" in adj.flags):
+                    continue
+                if cond == "noun-ku" and "noun-ku" not in adj.flags:
+                    continue
+                src = fill(src_t, std, twhere)
+                if dia_t == "=":
+                    self.add("adjective", src, src, twhere, word=word)
+                    continue
+                out = self.source.expand(fill(dia_t, dia, twhere), twhere)
+                if src == out and tails == "-":
+                    continue
+                self.add_with_tails("vocabulary" if own else "adjective", src, out, tails, twhere, word)
+
+    def build_endings(self):
+        sets = {}
+        for where, cols in self.source.table(("forms", "endings.tsv"), 2, 4):
+            if cols[0].startswith("@"):
+                sets[cols[0][1:]] = [self.mora(item, where) for item in cols[1].split()]
+                continue
+            if len(cols) < 3:
+                raise SourceError(f"{where}: expected set, source and dialect")
+            kind, src_t, dia_t = cols[:3]
+            tails = cols[3] if len(cols) > 3 else "-"
+            moras = [{}] if kind == "-" else []
+            if kind != "-":
+                for name in kind.split("+"):
+                    if name not in sets:
+                        raise SourceError(f"{where}: unknown mora set {name}")
+                    moras += sets[name]
+            for m in moras:
+                src = fill(src_t, m, where)
+                out = self.source.expand(fill(dia_t, m, where), where)
+                self.add_with_tails("ending", src, out, tails, where)
+
+    @staticmethod
+    def mora(item, where):
+        """A mora of a set, A, A/a or A/a/I: standard negative stem, dialect negative stem, continuative."""
+        parts = item.split("/")
+        if len(parts) == 1:
+            parts = parts * 3
+        elif len(parts) == 2:
+            parts.append(parts[1])
+        if len(parts) != 3:
+            raise SourceError(f"{where}: mora {item} is not A, A/a or A/a/I")
+        return dict(zip(("A", "a", "I"), parts))
+
+    def build_pairs(self, family, *parts):
+        for where, cols in self.source.table(parts, 2, 3):
+            tails = cols[2] if len(cols) > 2 else "-"
+            self.add_with_tails(family, cols[0], self.source.expand(cols[1], where), tails, where)
+
+    def build_guards(self, family, *parts):
+        for where, cols in self.source.table(parts, 1, 1):
+            self.add(family, cols[0], cols[0], where)
+
+    def build_lexicon_guards(self):
+        """Guards drawn from the lexicon, so rows cannot fire inside other words."""
+        self.build_nai_word_guards()
+        self.build_verb_lookalike_guards()
+        self.build_adjective_guards()
+        self.build_compound_guards()
+
+    def build_nai_word_guards(self):
+        # Words that end in ない without being negatives. The guard stops before
+        # the last い, so ～いから and ～いね still follow; where the dialect says
+        # the adjective ない otherwise (ねー), the words take that form instead.
+        lex = "lexicon-guard"
+        nai = self.source.vars.get("NAI", "ない")
+        for where, (word,) in self.source.table(("lexicon", "nai-words.tsv"), 1, 1):
+            if nai != "ない" and word.endswith("ない"):
+                self.add_with_tails(lex, word, word[:-2] + nai, "nai", where)
+            elif word.endswith("い") and len(word) <= 2:
+                # Too short to stop before い (汚い): the guard carries the endings.
+                self.add_with_tails(lex, word, word, "adj", where)
+            else:
+                word = word[:-1] if word.endswith("い") and len(word) > 2 else word
+                self.add(lex, word, word, where)
+
+    def build_verb_lookalike_guards(self):
+        # Verbs whose stem ends in て or で, and the potential of t-verbs, look
+        # like contracted ～てる / ～てた / ～てない.
+        lex = "lexicon-guard"
+        endings = [
+            (where, src, self.source.expand(dia, where))
+            for where, (src, dia) in self.source.table(("forms", "te-lookalikes.tsv"), 2, 2)
+        ]
+        for v in self.verbs:
+            f = self.conj.standard(v.lemma, v.cls)
+            word = self.verb_word(v)
+            stems = []
+            if v.cls == "1" and f["stem"][-1:] in ("て", "で"):
+                stems.append(f["stem"])
+            if v.cls == "t":
+                stems.append(f["E"])
+            for st in stems:
+                for ewhere, ending, out in endings:
+                    self.add(lex, st + ending, st + out, ewhere, word=word)
+            # A past that ends in だ like the copula (泳いだ, 読んだ) stays, tails and all.
+            if f["TA"].endswith("だ") and f["stem"]:
+                self.add_with_tails(lex, f["TA"], f["TA"], "plain", v.where, self.verb_word(v)[:2] + ("",))
+
+    def build_adjective_guards(self):
+        # Evidential ～そう after an adjective stem is not the answer そう, and
+        # 近くから is from nearby, not because it is near.
+        lex = "lexicon-guard"
+        for adj in self.adjectives:
+            word = (adj.lemma, "形容詞", "")
+            self.add(lex, adj.stem + "そう", adj.stem + "そう", adj.where, word=word)
+            if "noun-ku" in adj.flags:
+                self.add(lex, adj.stem + "くから", adj.stem + "くから", adj.where, word=word)
+
+    def build_compound_guards(self):
+        # Kanji compounds and katakana words in which a row's source could start:
+        # a compound guarded this way is consumed before the row can fire inside it.
+        lex = "lexicon-guard"
+        row_starts = {}
+        for row in self.rows:
+            row_starts.setdefault(row.source[0], []).append(row)
+        for file in ("compounds.tsv", "katakana.tsv"):
+            for where, (word,) in self.source.table(("lexicon", file), 1, 1):
+                for i in range(len(word)):
+                    hits = [
+                        r
+                        for r in row_starts.get(word[i], ())
+                        if word.startswith(r.source[: len(word) - i], i)
+                        and self.rows[r.source].dialect != r.source
+                    ]
+                    if hits:
+                        self.add(lex, word, word, where)
+                        break
+
+    def build(self):
+        """The rows in dictionary order and the rows dropped over the cap."""
+        self.build_pairs("phrase", self.dialect, "phrases.tsv")
+        self.build_guards("guard", "lexicon", "guards.tsv")
+        self.build_guards("guard", self.dialect, "guards.tsv")
+        self.build_pairs("vocabulary", self.dialect, "vocabulary.tsv")
+        self.build_verbs()
+        self.build_adjectives()
+        self.build_endings()
+        self.build_lexicon_guards()
+        return self.rows.select(self.max_rows)

@@ -1,0 +1,115 @@
+"""The rows of one dictionary: who made each, which wins a tie, which survive the cap."""
+from dataclasses import dataclass
+
+from .sources import SourceError
+
+# The engine keeps only this many characters of a row's dialect text.
+MAX_DIALECT_CHARS = 20
+
+
+def is_double_byte_start(text):
+    # The conversion only looks for rows where a double-byte character stands.
+    try:
+        return len(text[0].encode("cp932")) == 2
+    except UnicodeEncodeError:
+        return False
+
+
+# Lower rank wins a tie on the same source and survives the row cap longer.
+FAMILY_RANKS = {
+    "phrase": 0,
+    "guard": 1,
+    "vocabulary": 2,
+    "verb-word": 3,
+    "verb": 4,
+    "adjective": 5,
+    "lexicon-guard": 6,
+    "ending": 7,
+}
+
+# Families that generate forms: two of their lemmas spelling one form alike keep it standard.
+GENERATED = ("verb", "adjective", "ending")
+
+
+@dataclass
+class Row:
+    source: str
+    dialect: str
+    family: str
+    origin: str  # the source file and line: forms/verbs.tsv:7
+    tail_rank: int = 0  # 0 for the row itself, n for the n-th tail of its kind
+    lemma: str = ""
+    pos: str = ""
+    lexicon: str = ""  # the lexicon line the word came from: lexicon/verbs.tsv:120
+
+    @property
+    def rank(self):
+        return FAMILY_RANKS[self.family]
+
+    @property
+    def precedence(self):
+        return (self.rank, self.tail_rank)
+
+    @property
+    def where(self):
+        """The row's origin as the row map and the build's messages give it."""
+        return f"{self.origin} + {self.lexicon}" if self.lexicon else self.origin
+
+    def describe(self):
+        return f"{self.where} {self.lemma}" if self.lemma else self.where
+
+
+class RowSet:
+    """Rows by source. The row of lower precedence wins; equal precedence with another
+    dialect text is a conflict (generated families) or an error (hand-written ones)."""
+
+    def __init__(self):
+        self.rows = {}
+        self.conflicts = []
+
+    def __contains__(self, source):
+        return source in self.rows
+
+    def __getitem__(self, source):
+        return self.rows[source]
+
+    def __iter__(self):
+        return iter(self.rows.values())
+
+    def add(self, row):
+        where = row.describe()
+        if not row.source:
+            raise SourceError(f"{where}: empty source")
+        if not is_double_byte_start(row.source):
+            raise SourceError(f"{where}: source {row.source!r} starts with a single-byte character and can never match")
+        if "," in row.source:
+            raise SourceError(f"{where}: source {row.source!r} holds a comma")
+        if len(row.dialect) > MAX_DIALECT_CHARS:
+            raise SourceError(f"{where}: dialect text {row.dialect!r} is longer than {MAX_DIALECT_CHARS} characters")
+        if not row.dialect:
+            raise SourceError(f"{where}: empty dialect text")
+        old = self.rows.get(row.source)
+        if old is None or row.precedence < old.precedence:
+            self.rows[row.source] = row
+        elif old.precedence == row.precedence and old.dialect != row.dialect:
+            if row.family in GENERATED:
+                # Two lemmas share this surface form: keep it standard.
+                self.conflicts.append(f"{row.source}: {old.dialect} ({old.describe()}) / {row.dialect} ({where})")
+                row.dialect = row.source
+                row.lemma = row.pos = ""
+                self.rows[row.source] = row
+            else:
+                raise SourceError(f"{where}: {row.source} is already {old.dialect} ({old.describe()})")
+
+    def select(self, max_rows):
+        """The rows in dictionary order (longest source first, then by code point, so
+        none shadows another) and the rows dropped over max_rows: every row without a
+        tail stays first, hand-written families before generated ones, then the tail
+        variants in the order their kinds list them."""
+        rows = sorted(self.rows.values(), key=lambda r: (-len(r.source), r.source))
+        if len(rows) <= max_rows:
+            return rows, []
+        by_need = sorted(rows, key=lambda r: (r.tail_rank > 0, r.rank, r.tail_rank, len(r.source), r.source))
+        keep = {r.source for r in by_need[:max_rows]}
+        return [r for r in rows if r.source in keep], [r for r in rows if r.source not in keep]
+
