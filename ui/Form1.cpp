@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include <vector>
 
 #include "document/Dialogs.h"
 #include "document/DictionaryMessages.h"
@@ -32,6 +33,54 @@ QString FolderText(const std::filesystem::path& folder) {
     return QString::fromStdU16String(folder.u16string());
 }
 
+// One row per command button, left to right, which is also the tab order
+// after the text box.
+struct CommandRow {
+    QToolButton* Form1::*button;
+    QString caption;
+    QString icon;
+    int left;                       // twips from the window's left edge
+    QList<QKeySequence> keys;       // anywhere in the window; the tooltip names them
+    QList<QKeySequence> quietKeys;  // anywhere in the window, left out of the tooltip
+    void (Form1::*click)();
+};
+
+const std::vector<CommandRow>& CommandRows() {
+    using K = QKeySequence;
+    // clang-format off
+    static const std::vector<CommandRow> rows{
+        {&Form1::Command1, QStringLiteral("新規"), QStringLiteral(":/icons/new.svg"),     120,
+         {K(Qt::CTRL | Qt::Key_N)}, {}, &Form1::Command1_Click},
+        {&Form1::Command2, QStringLiteral("開く"), QStringLiteral(":/icons/open.svg"),    1080,
+         {K(Qt::CTRL | Qt::Key_O)}, {}, &Form1::Command2_Click},
+        {&Form1::Command3, QStringLiteral("保存"), QStringLiteral(":/icons/save.svg"),    2040,
+         {K(Qt::CTRL | Qt::Key_S)}, {}, &Form1::Command3_Click},
+        // The keypad's Enter is named; the main Enter key (Return to the
+        // toolkit) works too.
+        {&Form1::Command4, QStringLiteral("変換"), QStringLiteral(":/icons/convert.svg"), 3000,
+         {K(Qt::Key_F5), K(Qt::CTRL | Qt::Key_Enter)}, {K(Qt::CTRL | Qt::Key_Return)},
+         &Form1::Command4_Click},
+        {&Form1::Command5, QStringLiteral("情報"), QStringLiteral(":/icons/info.svg"),    3960,
+         {K(Qt::Key_F1)}, {}, &Form1::Command5_Click},
+        {&Form1::Command6, QStringLiteral("終了"), QStringLiteral(":/icons/exit.svg"),    4920,
+         {K(Qt::CTRL | Qt::Key_Q)}, {}, &Form1::Command6_Click},
+    };
+    // clang-format on
+    return rows;
+}
+
+QToolButton* MakeCommandButton(QWidget* window, const QCursor& pointer, const CommandRow& row) {
+    auto* button = new QToolButton(window);
+    button->setText(row.caption);
+    button->setIcon(QIcon(row.icon));
+    button->setIconSize(QSize(32, 32));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setGeometry(TwipsRect(row.left, 120, 975, 975));
+    button->setCursor(pointer);
+    return button;
+}
+
 }  // namespace
 
 Form1::Form1(Module1& state, Dialogs& dialogs, QWidget* parent)
@@ -40,26 +89,6 @@ Form1::Form1(Module1& state, Dialogs& dialogs, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
-
-    const QCursor pointer = MakeButtonPointer(devicePixelRatioF());
-    Command1 =
-        MakeCommandButton(pointer, QStringLiteral("新規"), QStringLiteral(":/icons/new.svg"), 120);
-    Command2 = MakeCommandButton(pointer, QStringLiteral("開く"),
-                                 QStringLiteral(":/icons/open.svg"), 1080);
-    Command3 = MakeCommandButton(pointer, QStringLiteral("保存"),
-                                 QStringLiteral(":/icons/save.svg"), 2040);
-    Command4 = MakeCommandButton(pointer, QStringLiteral("変換"),
-                                 QStringLiteral(":/icons/convert.svg"), 3000);
-    Command5 = MakeCommandButton(pointer, QStringLiteral("情報"),
-                                 QStringLiteral(":/icons/info.svg"), 3960);
-    Command6 = MakeCommandButton(pointer, QStringLiteral("終了"),
-                                 QStringLiteral(":/icons/exit.svg"), 4920);
-    connect(Command1, &QToolButton::clicked, this, &Form1::Command1_Click);
-    connect(Command2, &QToolButton::clicked, this, &Form1::Command2_Click);
-    connect(Command3, &QToolButton::clicked, this, &Form1::Command3_Click);
-    connect(Command4, &QToolButton::clicked, this, &Form1::Command4_Click);
-    connect(Command5, &QToolButton::clicked, this, &Form1::Command5_Click);
-    connect(Command6, &QToolButton::clicked, this, &Form1::Command6_Click);
 
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -79,21 +108,18 @@ Form1::Form1(Module1& state, Dialogs& dialogs, QWidget* parent)
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setFocusPolicy(Qt::NoFocus);
 
-    QWidget::setTabOrder(Text1, Command1);
-    QWidget::setTabOrder(Command1, Command2);
-    QWidget::setTabOrder(Command2, Command3);
-    QWidget::setTabOrder(Command3, Command4);
-    QWidget::setTabOrder(Command4, Command5);
-    QWidget::setTabOrder(Command5, Command6);
-
     hover_ = new HoverFocus([this] { return state_.AboutOpen; }, this);
-    for (QToolButton* button : {Command1, Command2, Command3, Command4, Command5, Command6})
-        hover_->Watch(button, button);
     hover_->Watch(Text1->viewport(), Text1);
     hover_->Watch(Text1->verticalScrollBar(), Text1);
     hover_->Watch(this, Text1);
+    AddCommands();
+    // The box undoes by itself while it has the focus; these keys reach it
+    // from the buttons, which the pointer gives the focus to.
+    AddWindowKeys(this, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { Undo(); });
+    AddWindowKeys(
+        this, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        [this] { Redo(); });
 
-    AddKeys();
     auto* drop = new FileDrop([this] { return !state_.Converting && !ended_; },
                               [this](const QString& path) { OpenFile(path); }, this);
     drop->Watch(this);
@@ -108,30 +134,22 @@ Form1::Form1(Module1& state, Dialogs& dialogs, QWidget* parent)
 
 Form1::~Form1() = default;
 
-void Form1::AddKeys() {
-    AddCommandKeys(this, Command1, {QKeySequence(Qt::CTRL | Qt::Key_N)},
-                   [this] { Command1_Click(); });
-    AddCommandKeys(this, Command2, {QKeySequence(Qt::CTRL | Qt::Key_O)},
-                   [this] { Command2_Click(); });
-    AddCommandKeys(this, Command3, {QKeySequence(Qt::CTRL | Qt::Key_S)},
-                   [this] { Command3_Click(); });
-    AddCommandKeys(this, Command4,
-                   {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-                   [this] { Command4_Click(); });
-    // The main Enter key (Return to the toolkit) too, named once in the tooltip.
-    AddWindowKeys(this, {QKeySequence(Qt::CTRL | Qt::Key_Return)}, [this] { Command4_Click(); });
-    AddCommandKeys(this, Command5, {QKeySequence(Qt::Key_F1)}, [this] { Command5_Click(); });
-    AddCommandKeys(this, Command6, {QKeySequence(Qt::CTRL | Qt::Key_Q)},
-                   [this] { Command6_Click(); });
-    // The text box undoes by itself while it has the focus; these reach it
-    // from the buttons, which the pointer gives the focus to.
-    AddWindowKeys(this, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { Undo(); });
-    AddWindowKeys(
-        this, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-        [this] { Redo(); });
+void Form1::AddCommands() {
+    const QCursor pointer = MakeButtonPointer(devicePixelRatioF());
     auto* enter = new EnterPressesButton(this);
-    for (QToolButton* button : {Command1, Command2, Command3, Command4, Command5, Command6})
+    QWidget* before = Text1;
+    for (const CommandRow& row : CommandRows()) {
+        QToolButton* button = MakeCommandButton(this, pointer, row);
+        this->*row.button = button;
+        const auto click = row.click;
+        connect(button, &QToolButton::clicked, this, click);
+        AddCommandKeys(this, button, row.keys, [this, click] { (this->*click)(); });
+        AddWindowKeys(this, row.quietKeys, [this, click] { (this->*click)(); });
         enter->Watch(button);
+        hover_->Watch(button, button);
+        QWidget::setTabOrder(before, button);
+        before = button;
+    }
 }
 
 void Form1::Undo() { undoPlace_->Undo(); }
@@ -139,19 +157,6 @@ void Form1::Undo() { undoPlace_->Undo(); }
 void Form1::Redo() { undoPlace_->Redo(); }
 
 void Form1::OpenFile(const QString& path) { commands_.OpenFile(path); }
-
-QToolButton* Form1::MakeCommandButton(const QCursor& pointer, const QString& caption,
-                                      const QString& icon, int left) {
-    auto* button = new QToolButton(this);
-    button->setText(caption);
-    button->setIcon(QIcon(icon));
-    button->setIconSize(QSize(32, 32));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFocusPolicy(Qt::StrongFocus);
-    button->setGeometry(TwipsRect(left, 120, 975, 975));
-    button->setCursor(pointer);
-    return button;
-}
 
 bool Form1::Form_Load() {
     state_.AboutOpen = false;
@@ -211,7 +216,11 @@ void Form1::Command1_Click() { commands_.New(); }
 void Form1::Command2_Click() { commands_.Open(); }
 void Form1::Command3_Click() { commands_.Save(); }
 
-void Form1::Command4_Click() {
+void Form1::Command4_Click() { Convert(); }
+void Form1::Command5_Click() { ShowAbout(); }
+void Form1::Command6_Click() { Exit(); }
+
+void Form1::Convert() {
     QPointer<Form1> self(this);
     QPointer<QPlainTextEdit> box(Text1);
     const int stepsBefore = Text1->document()->availableUndoSteps();
@@ -222,7 +231,7 @@ void Form1::Command4_Click() {
         undoPlace_->Converted(stepsBefore);
 }
 
-void Form1::Command5_Click() {
+void Form1::ShowAbout() {
     if (state_.Converting) return;
     if (!about_) CreateAbout();
     state_.AboutOpen = true;
@@ -230,7 +239,7 @@ void Form1::Command5_Click() {
     if (about_->cmdOK) about_->cmdOK->setFocus();
 }
 
-void Form1::Command6_Click() {
+void Form1::Exit() {
     if (commands_.Exit()) EndProgram();
 }
 

@@ -10,7 +10,6 @@
 #include "document/DocumentView.h"
 #include "ui/frmAbout.h"
 
-class QCursor;
 class QPlainTextEdit;
 class QProgressBar;
 class QToolButton;
@@ -41,14 +40,15 @@ class Form1 : public QWidget, private DocumentView {
     // True once Exit (or the window's close control) has ended the program.
     bool HasEnded() const { return ended_; }
 
-    QToolButton* Command1 = nullptr;
-    QToolButton* Command2 = nullptr;
-    QToolButton* Command3 = nullptr;
-    QToolButton* Command4 = nullptr;
-    QToolButton* Command5 = nullptr;
-    QToolButton* Command6 = nullptr;
-    QPlainTextEdit* Text1 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    // The command buttons, left to right; Form1.cpp lists them in one table.
+    QToolButton* Command1 = nullptr;       // 新規: a new, empty text
+    QToolButton* Command2 = nullptr;       // 開く: open a file
+    QToolButton* Command3 = nullptr;       // 保存: save the text
+    QToolButton* Command4 = nullptr;       // 変換: convert the text into dialect
+    QToolButton* Command5 = nullptr;       // 情報: the About dialog
+    QToolButton* Command6 = nullptr;       // 終了: end the program
+    QPlainTextEdit* Text1 = nullptr;       // the text being worked on
+    QProgressBar* ProgressBar1 = nullptr;  // the conversion's progress
 
     // Test seams: how long the engine runs between two event pumps, and a
     // hook that runs between slices (it may throw to simulate a failure).
@@ -56,14 +56,15 @@ class Form1 : public QWidget, private DocumentView {
     std::function<void()> BetweenConvertSlices;
 
   public slots:
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Command4_Click();
-    void Command5_Click();
-    void Command6_Click();
-    void Text1_Change();
-    void Form_Resize();
+    // The buttons' click handlers, each a forward to the command it names.
+    void Command1_Click();  // New
+    void Command2_Click();  // Open
+    void Command3_Click();  // Save
+    void Command4_Click();  // Convert
+    void Command5_Click();  // ShowAbout
+    void Command6_Click();  // Exit
+    void Text1_Change();    // the text changed: it is now unsaved
+    void Form_Resize();     // lays the box and the bar out for the window's size
 
   signals:
     void ProgramEnded();
@@ -73,11 +74,12 @@ class Form1 : public QWidget, private DocumentView {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    QToolButton* MakeCommandButton(const QCursor& pointer, const QString& caption,
-                                   const QString& icon, int left);
+    void AddCommands();
+    void Convert();
+    void ShowAbout();
+    void Exit();
     void CreateAbout();
     void EndProgram();
-    void AddKeys();
     void Undo();
     void Redo();
 
