@@ -7,8 +7,6 @@
 namespace sorivant::cli {
 namespace {
 
-constexpr std::size_t kLinesNamed = 10;
-
 constexpr std::string_view kUsageText =
     "使い方: sorivant-convert [-d 辞書ファイル] [--sjis | --utf8] [入力ファイル]\n"
     "        sorivant-convert --check [-d 辞書ファイル]\n"
@@ -40,19 +38,10 @@ std::string_view UsageText() { return kUsageText; }
 std::string VersionText() { return "sorivant-convert " SORIVANT_VERSION "\n"; }
 
 std::string EncodingWords(TextEncoding encoding) {
-    switch (encoding) {
-        case TextEncoding::Cp932:
-            return "Shift_JIS (コードページ 932)";
-        case TextEncoding::Utf8:
-            return "UTF-8";
-        case TextEncoding::Utf8Bom:
-            return "UTF-8 (BOM つき)";
-        case TextEncoding::Utf16LeBom:
-            return "UTF-16LE (BOM つき)";
-        case TextEncoding::Utf16BeBom:
-            return "UTF-16BE (BOM つき)";
-    }
-    return std::string(EncodingName(encoding));
+    std::string words(CharsetName(encoding));
+    if (encoding == TextEncoding::Cp932) words += " (コードページ 932)";
+    if (BomLength(encoding) > 0) words += " (BOM つき)";
+    return words;
 }
 
 void Complain(std::string_view message) {
@@ -77,15 +66,18 @@ std::string UndecodableInput(std::string_view name, std::size_t badByte, TextEnc
            " の文字ではありません。文字コードが違うなら --sjis か --utf8 で指定してください。";
 }
 
+std::string DictionaryFailure(const DictionaryError& error) {
+    return DictionaryFailureAccount(error.file(), error.line(), error.reason());
+}
+
 std::string DamagedLineList(const std::vector<DamagedLine>& lines) {
+    const NamedDamagedLines listed = NameDamagedLines(lines);
     std::string list;
-    for (std::size_t i = 0; i < lines.size() && i < kLinesNamed; ++i) {
-        if (i > 0) list += ", ";
-        list += std::to_string(lines[i].line) + " 行目 (" + std::to_string(lines[i].firstBadByte) +
-                " バイト目)";
+    for (const DamagedLine& d : listed.named) {
+        if (!list.empty()) list += ", ";
+        list += std::to_string(d.line) + " 行目 (" + std::to_string(d.firstBadByte) + " バイト目)";
     }
-    if (lines.size() > kLinesNamed)
-        list += " ほか " + std::to_string(lines.size() - kLinesNamed) + " 行";
+    if (listed.more > 0) list += " ほか " + std::to_string(listed.more) + " 行";
     return list;
 }
 

@@ -38,6 +38,9 @@ std::string WriteFailure(std::string_view name, int error);
 // The first undecodable byte of an input, 1-based.
 std::string UndecodableInput(std::string_view name, std::size_t badByte, TextEncoding encoding);
 
+// Why the dictionary could not be loaded, with its file and line.
+std::string DictionaryFailure(const DictionaryError& error);
+
 // Which lines of the dictionary hold undecodable bytes, or "" when none do.
 std::string DamagedDictionaryWarning(const Dictionary& dic);
 

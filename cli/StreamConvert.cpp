@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "cli/BlockQueue.h"
-#include "core/codecs/Cp932.h"
-#include "core/codecs/Utf8.h"
+#include "core/codecs/Utf16.h"
 #include "core/engine/ConversionEngine.h"
 
 namespace sorivant::cli {
@@ -21,8 +20,6 @@ constexpr std::size_t kMaxThreads = 4;
 
 // Bytes a character can take beyond the first, at most (UTF-8).
 constexpr std::size_t kLongestTail = 3;
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
 // How far past a position the engine looks: the longest source, and never
 // less than the three characters its filter reads.
@@ -37,50 +34,6 @@ bool SourcesHoldLineEnds(const Dictionary& dic) {
     for (const DicRow& row : dic.DicTable())
         if (row.SourceText.find_first_of(u"\r\n") != std::u16string::npos) return true;
     return false;
-}
-
-// Appends the text of bytes to out; on an undecodable byte returns false with
-// its offset (from base) in *bad.
-bool DecodeAppend(std::string_view bytes, TextEncoding encoding, std::size_t base,
-                  std::u16string& out, std::size_t* bad) {
-    DecodeProblems problems;
-    switch (encoding) {
-        case TextEncoding::Cp932:
-            DecodeCp932Append(bytes, out, &problems, base);
-            break;
-        case TextEncoding::Utf8:
-        case TextEncoding::Utf8Bom:
-            return DecodeUtf8Append(bytes, out, bad, base);
-        case TextEncoding::Utf16LeBom:
-        case TextEncoding::Utf16BeBom:
-            out += DecodeTextBody(bytes, encoding, &problems, base);
-            break;
-    }
-    if (problems.empty()) return true;
-    *bad = problems.offsets.front();
-    return false;
-}
-
-// Appends text in encoding to out, adding what it could not hold to *unmappable.
-void EncodeAppend(std::u16string_view text, TextEncoding encoding, std::string& out,
-                  std::size_t* unmappable) {
-    switch (encoding) {
-        case TextEncoding::Cp932:
-            EncodeCp932Append(text, out, unmappable);
-            return;
-        case TextEncoding::Utf8:
-        case TextEncoding::Utf8Bom:
-            // Only a lone surrogate is beyond UTF-8, and it is written as U+FFFD.
-            EncodeUtf8Append(text, out);
-            return;
-        case TextEncoding::Utf16LeBom:
-        case TextEncoding::Utf16BeBom: {
-            std::size_t lost = 0;
-            out += EncodeTextBody(text, encoding, &lost);
-            *unmappable += lost;
-            return;
-        }
-    }
 }
 
 // Reading and decoding run on a thread of their own, a block or two ahead of
@@ -177,10 +130,11 @@ class BlockConverter {
     // incomplete last one at the front of raw_ for the next read.
     bool Decode(std::string_view bytes, bool end, std::u16string& text) {
         const std::size_t tail = end ? 0 : IncompleteTail(bytes, read_.encoding);
-        std::size_t bad = 0;
-        if (!DecodeAppend(bytes.substr(0, bytes.size() - tail), read_.encoding, offset_, text,
-                          &bad)) {
-            read_.badByte = bad + 1;
+        DecodeProblems problems;
+        DecodeTextAppend(bytes.substr(0, bytes.size() - tail), read_.encoding, text, &problems,
+                         offset_);
+        if (!problems.empty()) {
+            read_.badByte = problems.offsets.front() + 1;
             return false;
         }
         offset_ += bytes.size() - tail;
@@ -228,7 +182,7 @@ class BlockConverter {
             converted_.pop_back();
         }
         encoded_.clear();
-        EncodeAppend(converted_, read_.encoding, encoded_, &result_.unmappable);
+        EncodeTextAppend(converted_, read_.encoding, encoded_, &result_.unmappable);
         converted_.clear();
         if (held != 0) converted_.push_back(held);
         return Write(encoded_);
@@ -256,7 +210,7 @@ class BlockConverter {
             part.encoded.clear();
             part.unmappable = 0;
             ConvertTextAppend(dic_, pieces[k], part.converted);
-            EncodeAppend(part.converted, read_.encoding, part.encoded, &part.unmappable);
+            EncodeTextAppend(part.converted, read_.encoding, part.encoded, &part.unmappable);
         };
         std::vector<std::thread> helpers;
         for (std::size_t k = 1; k < pieces.size(); ++k) helpers.emplace_back(work, k);

@@ -103,7 +103,7 @@ int Run(int argc, char** argv) {
         dic = LoadDictionaryFile(DictionaryArgumentPath(
             opt->dictionary, DictionaryFoldersFor(ExecutableFolder(argv[0]), SystemEnvironment())));
     } catch (const DictionaryError& e) {
-        Complain(e.what());
+        Complain(DictionaryFailure(e));
         return kDictionaryFailed;
     }
     if (opt->check) {

@@ -4,14 +4,18 @@
 #include <new>
 
 namespace sorivant {
-namespace {
-
-constexpr std::size_t kLinesNamed = 10;
-
-}  // namespace
 
 QString DictionaryFailureText(const DictionaryError& error) {
-    return QString::fromUtf8(error.what());
+    return QString::fromStdString(
+        DictionaryFailureAccount(error.file(), error.line(), error.reason()));
+}
+
+QString StartupFailureMessage(const QString& failure) {
+    return QStringLiteral("辞書が読めんけぇ、ソリバントを終わるで。\n\n") + failure;
+}
+
+QString SwitchFailureMessage(const QString& failure) {
+    return QStringLiteral("辞書を読み込めんかったけぇ。\n") + failure;
 }
 
 QString UnexpectedFailureText(const std::exception_ptr& error) {
@@ -27,16 +31,13 @@ QString UnexpectedFailureText(const std::exception_ptr& error) {
 }
 
 std::optional<QString> DamagedLinesText(const Dictionary& dic) {
-    const std::vector<DamagedLine>& damaged = dic.UndecodableLines();
-    if (damaged.empty()) return std::nullopt;
+    if (dic.UndecodableLines().empty()) return std::nullopt;
+    const NamedDamagedLines listed = NameDamagedLines(dic.UndecodableLines());
     QStringList lines;
-    for (std::size_t i = 0; i < damaged.size() && i < kLinesNamed; ++i)
-        lines << QStringLiteral("%1 行目 (%2 バイト目)")
-                     .arg(damaged[i].line)
-                     .arg(damaged[i].firstBadByte);
+    for (const DamagedLine& d : listed.named)
+        lines << QStringLiteral("%1 行目 (%2 バイト目)").arg(d.line).arg(d.firstBadByte);
     QString list = lines.join(QStringLiteral("、"));
-    if (damaged.size() > kLinesNamed)
-        list += QStringLiteral(" ほか %1 行").arg(damaged.size() - kLinesNamed);
+    if (listed.more > 0) list += QStringLiteral(" ほか %1 行").arg(listed.more);
     return QStringLiteral(
                "辞書ファイル「%1」の %2 "
                "に読めん文字があるけぇ、その行で置き換えたとこは文字化けするかもしれんで。")

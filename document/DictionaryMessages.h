@@ -10,8 +10,13 @@
 
 namespace sorivant {
 
-// The core's own account: file, line and reason, in Japanese.
+// The account of a failed load: file, line and reason, in plain Japanese.
 QString DictionaryFailureText(const DictionaryError& error);
+
+// What the window says around a failure's account: at start-up, after which
+// the program ends, and when the About dialog could not switch dictionaries.
+QString StartupFailureMessage(const QString& failure);
+QString SwitchFailureMessage(const QString& failure);
 
 // Anything else that escaped a load, in Japanese; a library's own (English)
 // text never reaches the user.

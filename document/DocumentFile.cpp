@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/codecs/Cp932.h"
+#include "core/codecs/Utf16.h"
 #include "document/SystemFile.h"
 #include "document/TextConvert.h"
 
@@ -15,7 +16,7 @@ bool LostInCp932(std::u16string_view ch) {
     if (ch.size() != 1) return true;
     const char16_t c = ch.front();
     if (c < 0x80 || IsDoubleByteChar(c)) return false;
-    if (c >= 0xD800 && c <= 0xDFFF) return true;
+    if (IsSurrogate(c)) return true;
     return EncodeCp932(ch) == "?";
 }
 
@@ -23,8 +24,7 @@ QStringList FirstLostInCp932(std::u16string_view text) {
     QStringList lost;
     // One more than named, to know whether others follow.
     for (std::size_t i = 0; i < text.size() && lost.size() <= kLostCharactersNamed;) {
-        const bool pair = QChar::isHighSurrogate(text[i]) && i + 1 < text.size() &&
-                          QChar::isLowSurrogate(text[i + 1]);
+        const bool pair = IsSurrogatePairAt(text, i);
         const std::u16string_view ch = text.substr(i, pair ? 2 : 1);
         i += ch.size();
         if (!LostInCp932(ch)) continue;

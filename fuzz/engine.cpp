@@ -51,7 +51,7 @@ std::size_t SliceLength() {
     static const std::size_t length = [] {
         ConversionEngine probe(ParseDictionary("", "probe"), std::u16string(1 << 16, u'a'));
         probe.Run(std::chrono::steady_clock::duration::zero());
-        return probe.InputLength() - probe.SrcLen();
+        return probe.Converted();
     }();
     return length;
 }
@@ -68,15 +68,16 @@ void CheckSliced(const DictionaryPtr& dic, const std::u16string& text,
                  const std::u16string& expected) {
     ConversionEngine engine(dic, text);
     FUZZ_CHECK(engine.InputLength() == text.size());
-    std::size_t left = engine.SrcLen();
+    std::size_t converted = engine.Converted();
     std::size_t written = engine.OutputLength();
     while (!engine.Run(std::chrono::steady_clock::duration::zero())) {
-        FUZZ_CHECK(engine.SrcLen() < left);
+        FUZZ_CHECK(engine.Converted() > converted);
+        FUZZ_CHECK(engine.Converted() + engine.SrcLen() == text.size());
         FUZZ_CHECK(engine.OutputLength() >= written);
-        left = engine.SrcLen();
+        converted = engine.Converted();
         written = engine.OutputLength();
     }
-    FUZZ_CHECK(engine.Done() && engine.SrcLen() == 0);
+    FUZZ_CHECK(engine.Done() && engine.SrcLen() == 0 && engine.Converted() == text.size());
     const std::size_t length = engine.OutputLength();
     const std::u16string result = engine.TakeResult();
     FUZZ_CHECK(result.size() == length);

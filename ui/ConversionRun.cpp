@@ -141,7 +141,7 @@ void ConversionRun::Convert(std::u16string SrcText) {
     for (;;) {
         const bool done = engine.Run(sliceBudget_);
         if (hooks_.BetweenSlices) hooks_.BetweenSlices();
-        Progress(kReadShare + kEngineShare * (engine.InputLength() - engine.SrcLen()) / input);
+        Progress(kReadShare + kEngineShare * engine.Converted() / input);
         if (PumpEvents() == Pump::Abandon) throw Abandoned{};
         if (done) break;
     }

@@ -166,8 +166,7 @@ bool Form1::Form_Load() {
     state_.Modified = false;
     Form_Resize();
     const auto fail = [this](const QString& why) {
-        dialogs_.MsgBox(this, QStringLiteral("辞書が読めんけぇ、ソリバントを終わるで。\n\n") + why,
-                        MsgButtons::Ok, MsgIcon::Critical);
+        dialogs_.MsgBox(this, StartupFailureMessage(why), MsgButtons::Ok, MsgIcon::Critical);
         return false;
     };
     try {

@@ -251,8 +251,7 @@ void frmAbout::ApplyChoice() {
 void frmAbout::cmdOK_Click() {
     // The dictionary in force is untouched by a failure; the user can pick again or close.
     const auto fail = [this](const QString& why) {
-        dialogs_.MsgBox(this, QStringLiteral("辞書を読み込めんかったけぇ。\n") + why,
-                        MsgButtons::Ok, MsgIcon::Exclamation);
+        dialogs_.MsgBox(this, SwitchFailureMessage(why), MsgButtons::Ok, MsgIcon::Exclamation);
     };
     const DictionaryPtr before = state_.Dic;
     try {

@@ -6,6 +6,7 @@
 
 #include "core/codecs/AsciiRun.h"
 #include "core/codecs/Cp932Tables.h"
+#include "core/codecs/Utf16.h"
 
 namespace sorivant {
 namespace {
@@ -54,9 +55,6 @@ const std::array<std::uint16_t, 0x10000>& EncodeTable() {
     static const auto table = BuildEncodeTable();
     return table;
 }
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Start of each lead byte's row in kDouble, or -1 for a byte that is no lead.
 constexpr std::array<std::int16_t, 256> kRowStart = [] {
@@ -165,7 +163,7 @@ void EncodeCp932Append(std::u16string_view text, std::string& out, std::size_t* 
         const std::uint16_t code = table[c];
         if (code == kUnmapped) {
             // A surrogate pair is one character and becomes one "?".
-            if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(s[i + 1])) ++i;
+            if (IsSurrogatePairAt(text, i)) ++i;
             *d++ = '?';
             ++missing;
         } else if (code > 0xFF) {

@@ -1,6 +1,7 @@
 #include "core/codecs/TextEncoding.h"
 
 #include "core/codecs/Cp932Tables.h"
+#include "core/codecs/Utf16.h"
 #include "core/codecs/Utf8.h"
 
 namespace sorivant {
@@ -24,7 +25,7 @@ bool Plausible(char16_t c) {
     if (c >= 0x4E00 && c <= 0x9FFF) return true;  // common kanji
     if (c >= 0xFF01 && c <= 0xFF9F) return true;  // full-width forms, half-width kana
     if (c >= 0x2010 && c <= 0x2027) return true;  // dashes, quotes, ellipsis
-    if (c >= 0xD800 && c <= 0xDFFF) return true;  // pictographs and rare kanji
+    if (IsSurrogate(c)) return true;              // pictographs and rare kanji
     return false;
 }
 
@@ -40,13 +41,12 @@ bool HasMultiByte(std::string_view bytes) {
     return false;
 }
 
-std::u16string DecodeUtf8Lenient(std::string_view bytes, std::size_t base,
-                                 DecodeProblems* problems) {
+void DecodeUtf8Lenient(std::string_view bytes, std::size_t base, std::u16string& out,
+                       DecodeProblems* problems) {
     // A piece at a time, so that each damaged byte costs a piece at most and
     // not the rest of the text.
     constexpr std::size_t kPiece = 4096;
-    std::u16string out;
-    out.reserve(bytes.size());
+    out.reserve(out.size() + bytes.size());
     while (!bytes.empty()) {
         std::size_t bad = 0;
         if (bytes.size() <= kPiece) {
@@ -66,13 +66,11 @@ std::u16string DecodeUtf8Lenient(std::string_view bytes, std::size_t base,
         bytes.remove_prefix(bad + skip);
         base += bad + skip;
     }
-    return out;
 }
 
-std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian, std::size_t base,
-                           DecodeProblems* problems) {
-    std::u16string out;
-    out.reserve(bytes.size() / 2 + 1);
+void DecodeUtf16(std::string_view bytes, bool bigEndian, std::size_t base, std::u16string& out,
+                 DecodeProblems* problems) {
+    out.reserve(out.size() + bytes.size() / 2 + 1);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t i = 0;
     for (; i + 1 < bytes.size(); i += 2) {
@@ -84,19 +82,15 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian, std::size_t b
         out.push_back(kReplacementChar);
         if (problems) problems->offsets.push_back(base + i);
     }
-    return out;
 }
 
-std::string EncodeUtf16(std::u16string_view text, bool bigEndian, std::size_t* unmappable) {
-    std::string out;
-    out.reserve(text.size() * 2);
+void EncodeUtf16(std::u16string_view text, bool bigEndian, std::string& out,
+                 std::size_t* unmappable) {
+    out.reserve(out.size() + text.size() * 2);
     for (std::size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
-        const bool high = c >= 0xD800 && c <= 0xDBFF;
-        const bool low = c >= 0xDC00 && c <= 0xDFFF;
-        const bool paired =
-            high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-        if ((high && !paired) || low) {
+        const bool paired = IsSurrogatePairAt(text, i);
+        if (!paired && IsSurrogate(c)) {
             c = kReplacementChar;
             if (unmappable) ++*unmappable;
         }
@@ -110,17 +104,14 @@ std::string EncodeUtf16(std::u16string_view text, bool bigEndian, std::size_t* u
             out.push_back(bigEndian ? y : x);
         }
     }
-    return out;
 }
 
 std::size_t LoneSurrogates(std::u16string_view text) {
     std::size_t n = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF)
+        if (IsSurrogatePairAt(text, i))
             ++i;
-        else if (c >= 0xD800 && c <= 0xDFFF)
+        else if (IsSurrogate(text[i]))
             ++n;
     }
     return n;
@@ -206,39 +197,49 @@ std::string_view ByteOrderMark(TextEncoding encoding) {
     return {};
 }
 
-std::string_view EncodingName(TextEncoding encoding) {
+std::string_view CharsetName(TextEncoding encoding) {
     switch (encoding) {
         case TextEncoding::Cp932:
             return "Shift_JIS";
         case TextEncoding::Utf8:
-            return "UTF-8";
         case TextEncoding::Utf8Bom:
-            return "UTF-8 (BOM)";
+            return "UTF-8";
         case TextEncoding::Utf16LeBom:
-            return "UTF-16LE (BOM)";
+            return "UTF-16LE";
         case TextEncoding::Utf16BeBom:
-            return "UTF-16BE (BOM)";
+            return "UTF-16BE";
     }
     return "?";
 }
 
-std::u16string DecodeTextBody(std::string_view body, TextEncoding encoding,
-                              DecodeProblems* problems, std::size_t base) {
+std::string EncodingName(TextEncoding encoding) {
+    std::string name(CharsetName(encoding));
+    if (BomLength(encoding) > 0) name += " (BOM)";
+    return name;
+}
+
+void DecodeTextAppend(std::string_view body, TextEncoding encoding, std::u16string& out,
+                      DecodeProblems* problems, std::size_t base) {
     switch (encoding) {
-        case TextEncoding::Cp932: {
-            std::u16string text;
-            DecodeCp932Append(body, text, problems, base);
-            return text;
-        }
+        case TextEncoding::Cp932:
+            DecodeCp932Append(body, out, problems, base);
+            return;
         case TextEncoding::Utf8:
         case TextEncoding::Utf8Bom:
-            return DecodeUtf8Lenient(body, base, problems);
+            DecodeUtf8Lenient(body, base, out, problems);
+            return;
         case TextEncoding::Utf16LeBom:
-            return DecodeUtf16(body, false, base, problems);
         case TextEncoding::Utf16BeBom:
-            return DecodeUtf16(body, true, base, problems);
+            DecodeUtf16(body, encoding == TextEncoding::Utf16BeBom, base, out, problems);
+            return;
     }
-    return {};
+}
+
+std::u16string DecodeTextBody(std::string_view body, TextEncoding encoding,
+                              DecodeProblems* problems, std::size_t base) {
+    std::u16string text;
+    DecodeTextAppend(body, encoding, text, problems, base);
+    return text;
 }
 
 std::u16string DecodeText(std::string_view bytes, TextEncoding encoding, DecodeProblems* problems) {
@@ -247,22 +248,32 @@ std::u16string DecodeText(std::string_view bytes, TextEncoding encoding, DecodeP
     return DecodeTextBody(bytes.substr(bom), encoding, problems, bom);
 }
 
+void EncodeTextAppend(std::u16string_view text, TextEncoding encoding, std::string& out,
+                      std::size_t* unmappable) {
+    std::size_t lost = 0;
+    switch (encoding) {
+        case TextEncoding::Cp932:
+            EncodeCp932Append(text, out, &lost);
+            break;
+        case TextEncoding::Utf8:
+        case TextEncoding::Utf8Bom:
+            lost = LoneSurrogates(text);
+            EncodeUtf8Append(text, out);
+            break;
+        case TextEncoding::Utf16LeBom:
+        case TextEncoding::Utf16BeBom:
+            EncodeUtf16(text, encoding == TextEncoding::Utf16BeBom, out, &lost);
+            break;
+    }
+    if (unmappable) *unmappable += lost;
+}
+
 std::string EncodeTextBody(std::u16string_view text, TextEncoding encoding,
                            std::size_t* unmappable) {
     if (unmappable) *unmappable = 0;
-    switch (encoding) {
-        case TextEncoding::Cp932:
-            return EncodeCp932(text, unmappable);
-        case TextEncoding::Utf8:
-        case TextEncoding::Utf8Bom:
-            if (unmappable) *unmappable = LoneSurrogates(text);
-            return EncodeUtf8(text);
-        case TextEncoding::Utf16LeBom:
-            return EncodeUtf16(text, false, unmappable);
-        case TextEncoding::Utf16BeBom:
-            return EncodeUtf16(text, true, unmappable);
-    }
-    return {};
+    std::string out;
+    EncodeTextAppend(text, encoding, out, unmappable);
+    return out;
 }
 
 std::string EncodeText(std::u16string_view text, TextEncoding encoding, std::size_t* unmappable) {

@@ -36,8 +36,12 @@ std::size_t IncompleteTail(std::string_view bytes, TextEncoding encoding);
 std::string_view ByteOrderMark(TextEncoding encoding);
 inline std::size_t BomLength(TextEncoding encoding) { return ByteOrderMark(encoding).size(); }
 
-// For messages and --check: "Shift_JIS", "UTF-8", "UTF-8 (BOM)", ...
-std::string_view EncodingName(TextEncoding encoding);
+// The character set's own name, its byte order mark left unsaid:
+// "Shift_JIS", "UTF-8", "UTF-16LE" or "UTF-16BE".
+std::string_view CharsetName(TextEncoding encoding);
+
+// For messages: CharsetName, then " (BOM)" when the encoding has a byte order mark.
+std::string EncodingName(TextEncoding encoding);
 
 // Decodes bytes in the given encoding, skipping its byte order mark. Bytes
 // that are not text in it become kReplacementChar; their offsets (from the
@@ -50,6 +54,17 @@ std::u16string DecodeText(std::string_view bytes, TextEncoding encoding,
 // offsets count from base.
 std::u16string DecodeTextBody(std::string_view body, TextEncoding encoding,
                               DecodeProblems* problems = nullptr, std::size_t base = 0);
+
+// DecodeTextBody onto the end of out, keeping what out holds and reusing its
+// capacity, for a text read block by block.
+void DecodeTextAppend(std::string_view body, TextEncoding encoding, std::u16string& out,
+                      DecodeProblems* problems = nullptr, std::size_t base = 0);
+
+// EncodeTextBody onto the end of out, reusing its capacity; the count of
+// characters the encoding cannot hold is added to *unmappable. Cut a text
+// only between characters: a surrogate pair split between two calls is lost.
+void EncodeTextAppend(std::u16string_view text, TextEncoding encoding, std::string& out,
+                      std::size_t* unmappable = nullptr);
 
 // EncodeText without the byte order mark, for a text written in parts.
 std::string EncodeTextBody(std::u16string_view text, TextEncoding encoding,

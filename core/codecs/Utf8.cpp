@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/codecs/AsciiRun.h"
+#include "core/codecs/Utf16.h"
 
 namespace sorivant {
 namespace {
@@ -48,14 +49,13 @@ Outcome DecodeInto(const unsigned char* p, std::size_t n, char16_t* dst, std::si
             outcome = Outcome::CutOff;
             break;
         }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        if (cp < min || cp > 0x10FFFF || IsSurrogate(cp)) {
             outcome = Outcome::Malformed;
             break;
         }
         if (cp >= 0x10000) {
-            cp -= 0x10000;
-            *d++ = static_cast<char16_t>(0xD800 + (cp >> 10));
-            *d++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+            *d++ = HighSurrogateOf(cp);
+            *d++ = LowSurrogateOf(cp);
         } else {
             *d++ = static_cast<char16_t>(cp);
         }
@@ -114,9 +114,10 @@ void EncodeUtf8Append(std::u16string_view text, std::string& out) {
             *d++ = static_cast<char>(cp);
             continue;
         }
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[++i] - 0xDC00);
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+        if (IsSurrogatePairAt(text, i)) {
+            cp = CombineSurrogates(s[i], s[i + 1]);
+            ++i;
+        } else if (IsSurrogate(cp)) {
             cp = 0xFFFD;
         }
         if (cp < 0x800) {

@@ -7,36 +7,16 @@
 #include "core/codecs/Cp932.h"
 
 namespace sorivant {
-namespace {
-
-std::string DescribeError(const std::string& file, std::size_t line, const std::string& reason) {
-    // A dictionary built in memory, or no file chosen yet, has no name to give.
-    std::string where = file.empty() ? "辞書" : "辞書ファイル「" + file + "」";
-    if (line > 0) where += "の " + std::to_string(line) + " 行目";
-    if (file.empty() && line == 0) return reason;
-    return where + ": " + reason;
-}
-
-}  // namespace
-
-DictionaryError::DictionaryError(std::string file, std::size_t line, std::string reason)
-    : std::runtime_error(DescribeError(file, line, reason)),
-      file_(std::move(file)),
-      line_(line),
-      reason_(std::move(reason)) {}
 
 void Dictionary::CheckRowCount(std::size_t rows, const std::string& file) {
     if (rows > kMaxRows)
-        throw DictionaryError(file, kMaxRows + 1,
-                              "辞書は " + std::to_string(kMaxRows) + " 行までです。" +
-                                  std::to_string(kMaxRows + 1) + " 行目からは読めません。");
+        throw DictionaryError(DictionaryError::Why::TooManyRows, file, kMaxRows + 1);
 }
 
 void Dictionary::CheckRow(const DicRow& row, std::size_t line, const std::string& file) {
     // Such a row would insert text forever without consuming any.
     if (row.SourceText.empty() && !row.DialectText.empty())
-        throw DictionaryError(
-            file, line, "行がカンマ「,」で始まっています。置き換える元の語が空の行は使えません。");
+        throw DictionaryError(DictionaryError::Why::EmptySource, file, line);
 }
 
 Dictionary::Dictionary(std::vector<DicRow> rows, LoadReport report)
@@ -47,6 +27,12 @@ Dictionary::Dictionary(std::vector<DicRow> rows, LoadReport report)
 }
 
 Dictionary::~Dictionary() = default;
+
+NamedDamagedLines NameDamagedLines(const std::vector<DamagedLine>& lines) {
+    const std::size_t named = std::min(lines.size(), NamedDamagedLines::kMostNamed);
+    return {{lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(named)},
+            lines.size() - named};
+}
 
 std::optional<std::size_t> Dictionary::FindFirstMatch(std::u16string_view rest) const {
     // Only a double-byte character starts a search.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/codecs/TextEncoding.h"
+#include "core/dictionary/DictionaryError.h"
 #include "core/dictionary/PrefixIndex.h"
 
 namespace sorivant {
@@ -24,22 +25,6 @@ struct DicRow {
     std::u16string DialectText;
 };
 
-// Every failure of the core that reaches a user: which file, which line (0
-// when not about a line), and why, in plain Japanese so that the windows and
-// the command line can show what() as it stands (UTF-8).
-class DictionaryError : public std::runtime_error {
-  public:
-    DictionaryError(std::string file, std::size_t line, std::string reason);
-    const std::string& file() const { return file_; }
-    std::size_t line() const { return line_; }
-    const std::string& reason() const { return reason_; }
-
-  private:
-    std::string file_;
-    std::size_t line_;
-    std::string reason_;
-};
-
 // A line holding bytes that are not text in the file's encoding. The row
 // still loads, with U+FFFD in their place.
 struct DamagedLine {
@@ -48,6 +33,14 @@ struct DamagedLine {
 
     friend bool operator==(const DamagedLine&, const DamagedLine&) = default;
 };
+
+// The damaged lines a message names, at most a few, and how many it leaves unnamed.
+struct NamedDamagedLines {
+    static constexpr std::size_t kMostNamed = 10;
+    std::vector<DamagedLine> named;
+    std::size_t more = 0;
+};
+NamedDamagedLines NameDamagedLines(const std::vector<DamagedLine>& lines);
 
 // What a load noticed besides the rows, for whoever reports it.
 struct LoadReport {

@@ -135,19 +135,17 @@ std::optional<fs::path> FindDictionary(const std::vector<DictionaryFolder>& fold
 }
 
 fs::path LocateDictionary(const std::vector<DictionaryFolder>& folders, std::u16string_view name) {
-    if (name.empty()) throw DictionaryError("", 0, "辞書ファイルが選ばれていません。");
+    if (name.empty()) throw DictionaryError(DictionaryError::Why::NoName, "");
     if (!IsPlainName(name))
-        throw DictionaryError(PathText(fs::path(name)), 0,
-                              "辞書ファイルの名前にフォルダーは含められません。");
+        throw DictionaryError(DictionaryError::Why::NameHasFolder, PathText(fs::path(name)));
     if (auto found = FindDictionary(folders, name)) return *found;
     if (folders.size() == 1)
-        throw DictionaryError(PathText(folders.front().path / fs::path(name)), 0,
-                              "ファイルが見つかりません。");
+        throw DictionaryError(DictionaryError::Why::NotFound,
+                              PathText(folders.front().path / fs::path(name)));
     std::string searched;
     for (const DictionaryFolder& folder : folders)
         searched += (searched.empty() ? "" : "、") + PathText(folder.path);
-    throw DictionaryError(PathText(fs::path(name)), 0,
-                          "ファイルが見つかりません。探したフォルダー: " + searched);
+    throw DictionaryError(DictionaryError::Why::NotFound, PathText(fs::path(name)), 0, 0, searched);
 }
 
 fs::path DictionaryArgumentPath(const fs::path& argument,
@@ -163,7 +161,7 @@ fs::path DictionaryArgumentPath(const fs::path& argument,
             std::error_code ec;
             if (fs::is_regular_file(folder.path / argument, ec)) return folder.path / argument;
         }
-        throw DictionaryError(DisplayPath(argument), 0, "ファイルが見つかりません。");
+        throw DictionaryError(DictionaryError::Why::NotFound, DisplayPath(argument));
     }
     if (!IsPlainName(text)) return argument;
     return LocateDictionary(folders, text);

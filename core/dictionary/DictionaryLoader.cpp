@@ -8,9 +8,9 @@
 
 #include "core/codecs/Cp932.h"
 #include "core/codecs/TextEncoding.h"
+#include "core/codecs/Utf16.h"
 #include "core/dictionary/Dictionary.h"
 #include "core/platform/DisplayPath.h"
-#include "core/platform/SystemReason.h"
 
 namespace sorivant {
 namespace {
@@ -70,8 +70,6 @@ void ForEachDecodedLine(std::string_view bytes, TextEncoding encoding, F onLine)
     });
 }
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-
 // The first kMaxDialectLength units of the dialect part; a character made of
 // two units is never cut in half.
 std::u16string CutDialect(std::u16string_view dialect) {
@@ -95,10 +93,10 @@ std::FILE* OpenForReading(const std::filesystem::path& path) {
 std::string ReadFileBytes(const std::filesystem::path& path, const std::string& name) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
-        throw DictionaryError(name, 0, SystemReason(EISDIR) + "。");
+        throw DictionaryError(DictionaryError::Why::CannotOpen, name, 0, EISDIR);
     errno = 0;
     const std::unique_ptr<std::FILE, FileCloser> file(OpenForReading(path));
-    if (!file) throw DictionaryError(name, 0, SystemReason(errno) + "。");
+    if (!file) throw DictionaryError(DictionaryError::Why::CannotOpen, name, 0, errno);
     std::string bytes;
     char buffer[1 << 16];
     for (;;) {
@@ -107,8 +105,7 @@ std::string ReadFileBytes(const std::filesystem::path& path, const std::string& 
         bytes.append(buffer, got);
         if (got == sizeof buffer) continue;
         if (std::ferror(file.get()))
-            throw DictionaryError(name, 0,
-                                  "読み込めません。" + SystemReason(errno ? errno : EIO) + "。");
+            throw DictionaryError(DictionaryError::Why::CannotRead, name, 0, errno ? errno : EIO);
         break;
     }
     return bytes;
@@ -124,20 +121,16 @@ DictionaryPtr ParseDictionary(std::string_view bytes, const std::string& fileNam
     std::size_t line = 0;
     ForEachDecodedLine(bytes, report.encoding, [&](DecodedLine decoded) {
         ++line;
-        const std::u16string& WorkLine = decoded.text;
-        if (WorkLine.empty())
-            throw DictionaryError(fileName, line,
-                                  "空の行です。どの行も「標準語,広島弁」の形で書いてください。");
+        const std::u16string& text = decoded.text;
+        if (text.empty()) throw DictionaryError(DictionaryError::Why::EmptyLine, fileName, line);
         Dictionary::CheckRowCount(line, fileName);
         if (decoded.firstBadByte != 0) report.damaged.push_back({line, decoded.firstBadByte});
-        const std::size_t p = WorkLine.find(u',');
+        const std::size_t p = text.find(u',');
         if (p == std::u16string::npos)
-            throw DictionaryError(
-                fileName, line,
-                "カンマ「,」がありません。どの行も「標準語,広島弁」の形で書いてください。");
-        const std::u16string_view dialect = std::u16string_view(WorkLine).substr(p + 1);
+            throw DictionaryError(DictionaryError::Why::NoComma, fileName, line);
+        const std::u16string_view dialect = std::u16string_view(text).substr(p + 1);
         if (dialect.size() > Dictionary::kMaxDialectLength) report.cutLines.push_back(line);
-        rows.push_back({WorkLine.substr(0, p), CutDialect(dialect)});
+        rows.push_back({text.substr(0, p), CutDialect(dialect)});
         Dictionary::CheckRow(rows.back(), line, fileName);
     });
     return std::make_shared<const Dictionary>(std::move(rows), std::move(report));
@@ -149,16 +142,15 @@ DictionaryPtr LoadDictionaryFile(const std::filesystem::path& path) {
 }
 
 DictionaryPtr LoadDictionary(const std::filesystem::path& folder, std::u16string_view DicFileName) {
-    if (DicFileName.empty()) throw DictionaryError("", 0, "辞書ファイルが選ばれていません。");
+    if (DicFileName.empty()) throw DictionaryError(DictionaryError::Why::NoName, "");
     std::filesystem::path name;
     try {
         name = std::filesystem::path(DicFileName);
     } catch (const std::exception&) {
-        throw DictionaryError("", 0, "辞書ファイルの名前に使えない文字が含まれています。");
+        throw DictionaryError(DictionaryError::Why::NameNotText, "");
     }
     if (DicFileName.find_first_of(u"/\\") != std::u16string_view::npos)
-        throw DictionaryError(DisplayPath(name), 0,
-                              "辞書ファイルの名前にフォルダーは含められません。");
+        throw DictionaryError(DictionaryError::Why::NameHasFolder, DisplayPath(name));
     return LoadDictionaryFile(folder / name);
 }
 

@@ -11,10 +11,10 @@ namespace {
 constexpr std::size_t kUnitsPerClockCheck = 4096;
 }  // namespace
 
-ConversionEngine::ConversionEngine(DictionaryPtr dic, std::u16string SrcText)
-    : dic_(std::move(dic)), SrcText_(std::move(SrcText)) {
+ConversionEngine::ConversionEngine(DictionaryPtr dic, std::u16string input)
+    : dic_(std::move(dic)), input_(std::move(input)) {
     // Dialect output is usually about as long as its input.
-    DstText_.reserve(SrcText_.size() + SrcText_.size() / 8);
+    output_.reserve(input_.size() + input_.size() / 8);
 }
 
 namespace {
@@ -23,7 +23,7 @@ namespace {
 // where it stopped: stop, or past it when a replacement ran over.
 std::size_t ConvertRange(const Dictionary& dic, const char16_t* s, std::size_t n, std::size_t pos,
                          std::size_t stop, std::u16string& out) {
-    const std::vector<DicRow>& DicTable = dic.DicTable();
+    const std::vector<DicRow>& rows = dic.DicTable();
     const PrefixIndex& index = dic.Index();
     // Characters that are not replaced are copied a run at a time.
     std::size_t copyFrom = pos;
@@ -48,8 +48,8 @@ std::size_t ConvertRange(const Dictionary& dic, const char16_t* s, std::size_t n
             if (at < pos) continue;  // inside the previous replacement
             const std::uint32_t row = index.Find({s + at, n - at});
             // An empty replacement ends the search yet copies the character.
-            if (row == PrefixIndex::kNoRow || DicTable[row].DialectText.empty()) continue;
-            const DicRow& matched = DicTable[row];
+            if (row == PrefixIndex::kNoRow || rows[row].DialectText.empty()) continue;
+            const DicRow& matched = rows[row];
             out.append(s + copyFrom, at - copyFrom);
             out += matched.DialectText;
             pos = at + matched.SourceText.size();
@@ -64,8 +64,8 @@ std::size_t ConvertRange(const Dictionary& dic, const char16_t* s, std::size_t n
 }  // namespace
 
 void ConversionEngine::ConvertUnits(std::size_t maxUnits) {
-    const std::size_t n = SrcText_.size();
-    pos_ = ConvertRange(*dic_, SrcText_.data(), n, pos_, std::min(n, pos_ + maxUnits), DstText_);
+    const std::size_t n = input_.size();
+    pos_ = ConvertRange(*dic_, input_.data(), n, pos_, std::min(n, pos_ + maxUnits), output_);
 }
 
 bool ConversionEngine::Run(std::chrono::steady_clock::duration budget) {
@@ -77,9 +77,9 @@ bool ConversionEngine::Run(std::chrono::steady_clock::duration budget) {
     return Done();
 }
 
-void ConversionEngine::RunToEnd() { ConvertUnits(SrcText_.size()); }
+void ConversionEngine::RunToEnd() { ConvertUnits(input_.size()); }
 
-std::u16string ConversionEngine::TakeResult() { return std::move(DstText_); }
+std::u16string ConversionEngine::TakeResult() { return std::move(output_); }
 
 void ConvertTextAppend(const Dictionary& dic, std::u16string_view text, std::u16string& out) {
     out.reserve(out.size() + text.size() + text.size() / 8);

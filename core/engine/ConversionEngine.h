@@ -13,19 +13,22 @@ namespace sorivant {
 class ConversionEngine {
   public:
     // Holds its own reference: a reload during the run changes nothing here.
-    ConversionEngine(DictionaryPtr dic, std::u16string SrcText);
+    ConversionEngine(DictionaryPtr dic, std::u16string input);
 
     // Converts until done or until about budget has passed; true when done.
     bool Run(std::chrono::steady_clock::duration budget);
     void RunToEnd();
 
-    bool Done() const { return pos_ >= SrcText_.size(); }
-    std::size_t InputLength() const { return SrcText_.size(); }
-    std::u16string_view Input() const { return SrcText_; }
-    // Length of DstText so far, for the progress bar.
-    std::size_t OutputLength() const { return DstText_.size(); }
-    // Characters of the input not yet converted.
-    std::size_t SrcLen() const { return SrcText_.size() - pos_; }
+    bool Done() const { return pos_ >= input_.size(); }
+    std::size_t InputLength() const { return input_.size(); }
+    std::u16string_view Input() const { return input_; }
+    // Characters of the input converted so far, for the progress bar.
+    std::size_t Converted() const { return pos_; }
+    // Length of the output so far (DstText at the window's edge).
+    std::size_t OutputLength() const { return output_.size(); }
+    // Characters of the input not yet converted: SrcLen at the window's edge,
+    // where a conversion step runs while it is at least 1.
+    std::size_t SrcLen() const { return input_.size() - pos_; }
 
     // The whole output; call once Done().
     std::u16string TakeResult();
@@ -34,9 +37,9 @@ class ConversionEngine {
     void ConvertUnits(std::size_t maxUnits);
 
     DictionaryPtr dic_;
-    std::u16string SrcText_;
-    std::size_t pos_ = 0;
-    std::u16string DstText_;
+    std::u16string input_;
+    std::size_t pos_ = 0;  // where the scan stands in input_
+    std::u16string output_;
 };
 
 // Whole text in one go (command line, tests); pass an rvalue to avoid a copy.
