@@ -163,7 +163,8 @@ SaveOutcome DocumentCommands::Save() {
     const QString path = dialogs_.ShowSave(view_.DialogParent(), kFileFilter, SuggestedSavePath());
     if (path.isEmpty()) return SaveOutcome::NotSaved;
     try {
-        WriteDocumentFile(path, encoded.bytes);
+        if (const auto notice = WriteDocumentFile(path, encoded.bytes))
+            dialogs_.MsgBox(view_.DialogParent(), *notice, MsgButtons::Ok, MsgIcon::Information);
     } catch (const DocumentFileError& e) {
         state_.Modified = true;
         ShowFileError(e.path(), e.reason());

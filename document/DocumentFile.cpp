@@ -4,6 +4,8 @@
 
 #include "core/codecs/Cp932.h"
 #include "core/codecs/Utf16.h"
+#include "core/platform/FileRead.h"
+#include "core/platform/SafeReplace.h"
 #include "document/SystemFile.h"
 #include "document/TextConvert.h"
 
@@ -43,7 +45,7 @@ DocumentFileError::DocumentFileError(QString path, QString reason)
 
 OpenedDocument ReadDocumentFile(const QString& path) {
     std::string bytes;
-    if (const int error = ReadWholeFile(path, bytes))
+    if (const int error = ReadWholeFile(ToFileSystemPath(path), bytes))
         throw DocumentFileError(path,
                                 SystemReason(error, QStringLiteral("ファイルを読めんかったで。")));
     const TextEncoding encoding = DetectEncoding(bytes);
@@ -71,13 +73,27 @@ EncodedDocument EncodeDocument(const QString& boxText, const DocumentFormat& for
     return out;
 }
 
-void WriteDocumentFile(const QString& path, const std::string& bytes) {
-    const bool existed = QFileInfo(path).isFile();
-    if (const int error = ReplaceFile(path, bytes)) {
-        QString reason = SystemReason(error, QStringLiteral("保存できんかったで。"));
-        if (existed) reason += QStringLiteral("前のファイルはそのままにしたで。");
+std::optional<QString> WriteDocumentFile(const QString& path, const std::string& bytes) {
+    const ReplaceResult result = SafeReplaceFile(ToFileSystemPath(path), bytes);
+    if (result.readOnly)
+        throw DocumentFileError(
+            path, QStringLiteral("読み取り専用のファイルじゃけぇ、上書きせんかったで。"
+                                 "前のファイルはそのままにしたで。"
+                                 "別の名前でなら保存できるで。"));
+    if (result.error) {
+        QString reason = SystemReason(result.error, QStringLiteral("保存できんかったで。"));
+        if (!result.newTextKeptIn.empty())
+            reason += QStringLiteral("新しい中身は「%1」に全部残したで。")
+                          .arg(FromFileSystemPath(result.newTextKeptIn));
+        else if (QFileInfo::exists(path))
+            reason += QStringLiteral("前のファイルはそのままにしたで。");
         throw DocumentFileError(path, reason);
     }
+    if (result.attributesLost)
+        return QStringLiteral(
+                   "「%1」に保存したけど、前のファイルの持ち主と権限は引き継げんかったで。")
+            .arg(path);
+    return std::nullopt;
 }
 
 }  // namespace sorivant

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -47,8 +48,10 @@ OpenedDocument ReadDocumentFile(const QString& path);
 // The inverse of ReadDocumentFile for an unchanged text.
 EncodedDocument EncodeDocument(const QString& boxText, const DocumentFormat& format);
 
-// Writes beside the target and renames over it, so a failure leaves any
-// earlier file whole. Throws DocumentFileError naming the system's reason.
-void WriteDocumentFile(const QString& path, const std::string& bytes);
+// Replaces the file at the end of path's link chain so that a failure leaves
+// the earlier file whole; a read-only file is refused. Throws
+// DocumentFileError naming the reason. Returns what the user should know of
+// a save that succeeded without keeping the old file's owner or permissions.
+std::optional<QString> WriteDocumentFile(const QString& path, const std::string& bytes);
 
 }  // namespace sorivant

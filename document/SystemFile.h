@@ -1,21 +1,15 @@
-// Whole-file reads and replacing writes straight over the system calls, so
-// that a failure keeps the system's own error number for the user.
+// The core's file reading and safe replacing for QString names, and the
+// system's reasons in the window's words.
 #pragma once
 
 #include <QString>
-#include <string>
-#include <string_view>
+#include <filesystem>
 
 namespace sorivant {
 
-// 0 on success, else the errno of the step that failed.
-int ReadWholeFile(const QString& path, std::string& bytes);
-
-// Writes a temporary file beside the target (a symbolic link's target), with
-// the target's permissions, flushes it to disk and renames it over the
-// target; on failure the temporary file is removed and the target is left as
-// it was. 0 on success, else the errno of the step that failed.
-int ReplaceFile(const QString& path, std::string_view bytes);
+// A name as the file dialogs give it, in the system's own encoding of names.
+std::filesystem::path ToFileSystemPath(const QString& path);
+QString FromFileSystemPath(const std::filesystem::path& path);
 
 // The reason for errno in plain Japanese, what it stopped, and the system's
 // own text: "ディスクがいっぱいじゃけぇ、保存できんかったで。（No space left on device）".

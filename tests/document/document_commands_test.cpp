@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "document/DocumentCommands.h"
@@ -208,6 +209,62 @@ TEST_F(DocumentCommandsTest, UndecodableNoticeNamesTheEncoding) {
                 prompt.contains(QStringLiteral("Shift_JIS で読めん所が 1 か所")))
         << Q8(prompt);
     EXPECT_FALSE(state.Modified);
+}
+
+// A read-only file is not replaced behind the user's back: the message says
+// so, the file keeps its bytes and the text stays unsaved for another name.
+TEST_F(DocumentCommandsTest, SavingOverAReadOnlyFileSaysSoAndKeepsIt) {
+    const QString path = Path(QStringLiteral("読み取り専用.txt"));
+    Write(path, Sjis("元の文\r\n"));
+    ASSERT_TRUE(
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    view.Edit(QStringLiteral("新しい文"));
+    dialogs.savePaths = {path};
+    dialogs.answers = {MsgResult::Ok};
+    EXPECT_EQ(commands.Save(), SaveOutcome::NotSaved);
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    const QString prompt = dialogs.asked.first().prompt;
+    EXPECT_TRUE(prompt.contains(path) && prompt.contains(QStringLiteral("読み取り専用")) &&
+                prompt.contains(QStringLiteral("そのまま")))
+        << Q8(prompt);
+    EXPECT_EQ(dialogs.asked.first().icon, MsgIcon::Critical);
+    EXPECT_EQ(Read(path), Sjis("元の文\r\n"));
+    EXPECT_TRUE(state.Modified);
+
+    const QString other = Path(QStringLiteral("別の名前.txt"));
+    dialogs.savePaths = {other};
+    EXPECT_EQ(commands.Save(), SaveOutcome::Saved);
+    EXPECT_EQ(Read(other), Sjis("新しい文\r\n"));
+}
+
+// Saving over a name that is a link to a link writes the last file and
+// keeps both links.
+TEST_F(DocumentCommandsTest, SavingThroughAChainOfLinksWritesItsEnd) {
+    const QString a = Path(QStringLiteral("a.txt"));
+    const QString b = Path(QStringLiteral("b.txt"));
+    const QString c = Path(QStringLiteral("c.txt"));
+    Write(c, Sjis("古い\r\n"));
+    ASSERT_TRUE(QFile::link(c, b));
+    ASSERT_TRUE(QFile::link(b, a));
+    dialogs.openPaths = {a};
+    commands.Open();
+    view.Edit(QStringLiteral("新しい"));
+    dialogs.savePaths = {a};
+    EXPECT_EQ(commands.Save(), SaveOutcome::Saved);
+    EXPECT_EQ(Read(c), Sjis("新しい\r\n"));
+    EXPECT_TRUE(QFileInfo(a).isSymLink());
+    EXPECT_TRUE(QFileInfo(b).isSymLink());
+
+    QFile::remove(c);
+    ASSERT_TRUE(QFile::link(a, c));  // a loop
+    dialogs.savePaths = {a};
+    dialogs.answers = {MsgResult::Ok};
+    view.Edit(QStringLiteral("もう一度"));
+    EXPECT_EQ(commands.Save(), SaveOutcome::NotSaved);
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_TRUE(dialogs.asked.first().prompt.contains(QStringLiteral("リンクがぐるぐる")))
+        << Q8(dialogs.asked.first().prompt);
+    EXPECT_TRUE(state.Modified);
 }
 
 }  // namespace
