@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/codecs/AsciiRun.h"
+#include "core/codecs/Cp932Choices.h"
 #include "core/codecs/Cp932Tables.h"
 #include "core/codecs/Utf16.h"
 
@@ -18,7 +19,7 @@ using cp932::kSingle;
 using cp932::kTrailCount;
 using cp932::LeadIndex;
 
-constexpr std::uint16_t kUnmapped = 0xFFFF;  // never a valid code: 0xFF is not a lead byte
+using cp932::kUnmapped;
 
 // Where several byte sequences decode to one character, Windows encodes it to
 // the first of: the single byte, JIS X 0208 rows, NEC row 13, IBM rows
@@ -48,11 +49,6 @@ std::array<std::uint16_t, 0x10000> BuildEncodeTable() {
     fillLeads(0x87, 0x87);
     fillLeads(0xFA, 0xFC);
     fillLeads(0xED, 0xEE);
-    return table;
-}
-
-const std::array<std::uint16_t, 0x10000>& EncodeTable() {
-    static const auto table = BuildEncodeTable();
     return table;
 }
 
@@ -130,6 +126,11 @@ std::size_t AppendDecoded(std::string_view bytes, std::u16string& out, DecodePro
 
 }  // namespace
 
+const std::uint16_t* cp932::EncodeTable() {
+    static const auto table = BuildEncodeTable();
+    return table.data();
+}
+
 std::u16string DecodeCp932(std::string_view bytes, DecodeProblems* problems) {
     std::u16string out;
     AppendDecoded(bytes, out, problems, 0, false);
@@ -146,8 +147,9 @@ std::size_t DecodeCp932WholeChars(std::string_view bytes, std::u16string& out,
     return AppendDecoded(bytes, out, problems, firstOffset, true);
 }
 
-void EncodeCp932Append(std::u16string_view text, std::string& out, std::size_t* unmappable) {
-    const std::uint16_t* table = EncodeTable().data();
+void EncodeCp932Append(std::u16string_view text, std::string& out, std::size_t* unmappable,
+                       const Cp932Choices* choices) {
+    const std::uint16_t* table = choices ? choices->Codes() : cp932::EncodeTable();
     const std::size_t old = out.size();
     out.resize(old + 2 * text.size());
     char* d = out.data() + old;
@@ -187,7 +189,7 @@ std::string EncodeCp932(std::u16string_view text, std::size_t* unmappable) {
 }
 
 DoubleByteTable BuildDoubleByteTable() {
-    const auto& table = EncodeTable();
+    const std::uint16_t* table = cp932::EncodeTable();
     DoubleByteTable set;
     for (std::uint32_t c = 0; c < 0x10000; ++c)
         if (table[c] != kUnmapped && table[c] > 0xFF)

@@ -43,12 +43,15 @@ std::size_t DecodeCp932WholeChars(std::string_view bytes, std::u16string& out,
 // become a single "?" each; their count goes to *unmappable.
 std::string EncodeCp932(std::u16string_view text, std::size_t* unmappable = nullptr);
 
+class Cp932Choices;
+
 // EncodeCp932 into the end of out, reusing its capacity; the count of
 // unmappable characters is added to *unmappable. A surrogate pair split
 // between two calls is written as two "?", so cut a text only between
-// characters (after a line end, say).
+// characters (after a line end, say). With choices, a character the code page
+// can write in more than one way gets the code a file used for it.
 void EncodeCp932Append(std::u16string_view text, std::string& out,
-                       std::size_t* unmappable = nullptr);
+                       std::size_t* unmappable = nullptr, const Cp932Choices* choices = nullptr);
 
 // One bit per UTF-16 unit: set when the unit takes two bytes in code page 932.
 class DoubleByteTable {

@@ -219,10 +219,11 @@ std::string EncodingName(TextEncoding encoding) {
 }
 
 void DecodeTextAppend(std::string_view body, TextEncoding encoding, std::u16string& out,
-                      DecodeProblems* problems, std::size_t base) {
+                      DecodeProblems* problems, std::size_t base, Cp932Choices* choices) {
     switch (encoding) {
         case TextEncoding::Cp932:
             DecodeCp932Append(body, out, problems, base);
+            if (choices) choices->Learn(body);
             return;
         case TextEncoding::Utf8:
         case TextEncoding::Utf8Bom:
@@ -242,18 +243,21 @@ std::u16string DecodeTextBody(std::string_view body, TextEncoding encoding,
     return text;
 }
 
-std::u16string DecodeText(std::string_view bytes, TextEncoding encoding, DecodeProblems* problems) {
+std::u16string DecodeText(std::string_view bytes, TextEncoding encoding, DecodeProblems* problems,
+                          Cp932Choices* choices) {
     const std::string_view mark = ByteOrderMark(encoding);
     const std::size_t bom = StartsWith(bytes, mark) ? mark.size() : 0;
-    return DecodeTextBody(bytes.substr(bom), encoding, problems, bom);
+    std::u16string text;
+    DecodeTextAppend(bytes.substr(bom), encoding, text, problems, bom, choices);
+    return text;
 }
 
 void EncodeTextAppend(std::u16string_view text, TextEncoding encoding, std::string& out,
-                      std::size_t* unmappable) {
+                      std::size_t* unmappable, const Cp932Choices* choices) {
     std::size_t lost = 0;
     switch (encoding) {
         case TextEncoding::Cp932:
-            EncodeCp932Append(text, out, &lost);
+            EncodeCp932Append(text, out, &lost, choices);
             break;
         case TextEncoding::Utf8:
         case TextEncoding::Utf8Bom:
@@ -276,9 +280,11 @@ std::string EncodeTextBody(std::u16string_view text, TextEncoding encoding,
     return out;
 }
 
-std::string EncodeText(std::u16string_view text, TextEncoding encoding, std::size_t* unmappable) {
+std::string EncodeText(std::u16string_view text, TextEncoding encoding, std::size_t* unmappable,
+                       const Cp932Choices* choices) {
     std::string out(ByteOrderMark(encoding));
-    out += EncodeTextBody(text, encoding, unmappable);
+    if (unmappable) *unmappable = 0;
+    EncodeTextAppend(text, encoding, out, unmappable, choices);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/codecs/Cp932.h"
+#include "core/codecs/Cp932Choices.h"
 
 namespace sorivant {
 
@@ -45,9 +46,10 @@ std::string EncodingName(TextEncoding encoding);
 
 // Decodes bytes in the given encoding, skipping its byte order mark. Bytes
 // that are not text in it become kReplacementChar; their offsets (from the
-// start of bytes) go to *problems.
+// start of bytes) go to *problems. For code page 932, the codes the bytes
+// chose among duplicates are noted in *choices.
 std::u16string DecodeText(std::string_view bytes, TextEncoding encoding,
-                          DecodeProblems* problems = nullptr);
+                          DecodeProblems* problems = nullptr, Cp932Choices* choices = nullptr);
 
 // DecodeText for bytes that follow the byte order mark, or a later part of a
 // longer text cut on a character boundary: nothing is skipped, and problem
@@ -58,13 +60,15 @@ std::u16string DecodeTextBody(std::string_view body, TextEncoding encoding,
 // DecodeTextBody onto the end of out, keeping what out holds and reusing its
 // capacity, for a text read block by block.
 void DecodeTextAppend(std::string_view body, TextEncoding encoding, std::u16string& out,
-                      DecodeProblems* problems = nullptr, std::size_t base = 0);
+                      DecodeProblems* problems = nullptr, std::size_t base = 0,
+                      Cp932Choices* choices = nullptr);
 
 // EncodeTextBody onto the end of out, reusing its capacity; the count of
 // characters the encoding cannot hold is added to *unmappable. Cut a text
 // only between characters: a surrogate pair split between two calls is lost.
+// With choices, code page 932 gets the codes its file used (DecodeText).
 void EncodeTextAppend(std::u16string_view text, TextEncoding encoding, std::string& out,
-                      std::size_t* unmappable = nullptr);
+                      std::size_t* unmappable = nullptr, const Cp932Choices* choices = nullptr);
 
 // EncodeText without the byte order mark, for a text written in parts.
 std::string EncodeTextBody(std::u16string_view text, TextEncoding encoding,
@@ -75,6 +79,6 @@ std::string EncodeTextBody(std::u16string_view text, TextEncoding encoding,
 // encoding holds, become U+FFFD in the Unicode ones. Their count goes to
 // *unmappable.
 std::string EncodeText(std::u16string_view text, TextEncoding encoding,
-                       std::size_t* unmappable = nullptr);
+                       std::size_t* unmappable = nullptr, const Cp932Choices* choices = nullptr);
 
 }  // namespace sorivant
