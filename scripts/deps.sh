@@ -4,7 +4,7 @@ sorivant_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6
   libgtest-dev libbenchmark-dev
-  python3
+  python3 mecab mecab-ipadic-utf8
   clang-14 libclang-rt-14-dev
   fonts-vlgothic
   qt6-translations-l10n

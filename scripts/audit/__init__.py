@@ -1,0 +1,1 @@
+"""Checks every substitution a dictionary makes on a corpus against a morphological analysis."""

@@ -1,0 +1,184 @@
+"""Morphemes of each sentence from MeCab (IPAdic by default, UniDic as an option)."""
+import csv
+import os
+import shutil
+import subprocess
+from dataclasses import dataclass
+
+IPADIC_DIRS = ("/var/lib/mecab/dic/ipadic-utf8", "/usr/lib/x86_64-linux-gnu/mecab/dic/ipadic-utf8",
+               "/usr/lib/mecab/dic/ipadic-utf8", "/usr/share/mecab/dic/ipadic-utf8")
+UNIDIC_DIRS = ("/var/lib/mecab/dic/unidic", "/usr/share/mecab/dic/unidic")
+INFLECTING = ("動詞", "形容詞", "助動詞")
+
+
+# Units IPAdic lexicalises (or misreads) that the conversion rightly treats as their parts:
+# ちょっとした → ちぃとした and としておく → としとく change the parts, not inside a word.
+# (surface, first part of speech) → parts: surface, part of speech, conjugation type, form, base.
+SPLITS = {
+    ("いるか", "名詞"): (("いる", "動詞,自立", "一段", "基本形", "いる"), ("か", "助詞,副助詞／並立助詞／終助詞", "", "", "か")),
+    ("ちょっとした", "連体詞"): (("ちょっと", "副詞,助詞類接続", "", "", "ちょっと"),
+                           ("し", "動詞,自立", "サ変・スル", "連用形", "する"), ("た", "助動詞", "特殊・タ", "基本形", "た")),
+    ("さもなければ", "接続詞"): (("さも", "副詞,一般", "", "", "さも"),
+                           ("なけれ", "形容詞,自立", "形容詞・アウオ段", "仮定形", "ない"), ("ば", "助詞,接続助詞", "", "", "ば")),
+    ("とすれば", "接続詞"): (("と", "助詞,格助詞", "", "", "と"), ("すれ", "動詞,自立", "サ変・スル", "仮定形", "する"),
+                         ("ば", "助詞,接続助詞", "", "", "ば")),
+    ("だからこそ", "接続詞"): (("だから", "接続詞", "", "", "だから"), ("こそ", "助詞,係助詞", "", "", "こそ")),
+    ("本当は", "副詞"): (("本当", "名詞,形容動詞語幹", "", "", "本当"), ("は", "助詞,係助詞", "", "", "は")),
+    ("として", "助詞"): (("と", "助詞,格助詞", "", "", "と"), ("し", "動詞,自立", "サ変・スル", "連用形", "する"),
+                       ("て", "助詞,接続助詞", "", "", "て")),
+    ("こうして", "接続詞"): (("こう", "副詞,助詞類接続", "", "", "こう"), ("し", "動詞,自立", "サ変・スル", "連用形", "する"),
+                         ("て", "助詞,接続助詞", "", "", "て")),
+    ("追って", "接続詞"): (("追っ", "動詞,自立", "五段・ワ行促音便", "連用タ接続", "追う"), ("て", "助詞,接続助詞", "", "", "て")),
+}
+
+
+class AnalyserError(Exception):
+    pass
+
+
+@dataclass
+class Token:
+    surface: str
+    start: int  # index of its first character in the sentence
+    end: int
+    pos: tuple  # part of speech, up to four levels, '*' read as ''
+    ctype: str  # conjugation type (活用型), '' when the word does not inflect
+    cform: str  # conjugation form (活用形)
+    base: str  # the base form as written (IPAdic 原形, UniDic 書字形基本形)
+    lemma: str  # UniDic's lemma (言う, そう-伝聞); the base form with IPAdic
+
+    @property
+    def pos1(self):
+        return self.pos[0]
+
+    @property
+    def pos2(self):
+        return self.pos[1] if len(self.pos) > 1 else ""
+
+    def describe(self):
+        pos = ",".join(p for p in self.pos[:2] if p)
+        base = self.lemma if self.lemma and self.lemma != self.surface else self.base
+        word = self.surface if base in ("", self.surface) else f"{self.surface}={base}"
+        return f"{word} ({pos})"
+
+    def inflects(self):
+        return self.pos1 in INFLECTING and self.ctype not in ("", "不変化型")
+
+    def stem_length(self):
+        """Characters at the start of the surface that no form of the word changes: 用い of 用いる,
+        あ of あれ (ある), 寒 of 寒く; 0 for する. A change may start inside the word after them."""
+        base = self.base or self.surface
+        common = 0
+        for a, b in zip(self.surface, base):
+            if a != b:
+                break
+            common += 1
+        if self.ctype.startswith(("サ変", "サ行変格")):
+            tail = len(base) if base in ("する", "ずる") else 2
+        else:
+            tail = 1
+        return max(0, min(common, len(base) - tail))
+
+
+def find_dictionary(unidic=False, folder=None):
+    if folder:
+        candidates = (folder,)
+    else:
+        candidates = UNIDIC_DIRS if unidic else IPADIC_DIRS
+    for d in candidates:
+        if os.path.isfile(os.path.join(d, "sys.dic")):
+            return d
+    package = "unidic-mecab" if unidic else "mecab-ipadic-utf8"
+    raise AnalyserError(f"no MeCab dictionary in {', '.join(candidates)}: install {package} or name one with --mecab-dic")
+
+
+class MeCab:
+    def __init__(self, unidic=False, folder=None, program="mecab"):
+        self.unidic = unidic
+        self.dicdir = find_dictionary(unidic, folder)
+        self.program = shutil.which(program)
+        if not self.program:
+            raise AnalyserError("mecab is not installed (Debian package mecab)")
+        self._readings = {}
+
+    def _run(self, lines):
+        # A large input buffer keeps long sentences whole.
+        text = "".join(line + "\n" for line in lines)
+        try:
+            done = subprocess.run([self.program, "-d", self.dicdir, "-b", "4194304"], input=text.encode("utf-8"),
+                                  capture_output=True, check=False)
+        except OSError as e:
+            raise AnalyserError(f"cannot run mecab: {e}") from e
+        if done.returncode != 0:
+            raise AnalyserError(f"mecab failed ({done.returncode}): {done.stderr.decode('utf-8', 'replace').strip()}")
+        out = []
+        current = []
+        for line in done.stdout.decode("utf-8", errors="replace").split("\n"):
+            if line == "EOS":
+                out.append(current)
+                current = []
+            elif line:
+                surface, _, features = line.partition("\t")
+                current.append((surface, next(csv.reader([features]))))
+        if len(out) != len(lines):
+            raise AnalyserError(f"mecab gave {len(out)} analyses for {len(lines)} sentences")
+        return out
+
+    def _token(self, surface, f, start):
+        def field(i):
+            v = f[i] if i < len(f) else ""
+            return "" if v == "*" else v
+
+        pos = tuple(field(i) for i in range(4))
+        if self.unidic:
+            base = field(10) or surface
+            return Token(surface, start, start + len(surface), pos, field(4), field(5), base, field(7) or base)
+        base = field(6) or surface
+        return Token(surface, start, start + len(surface), pos, field(4), field(5), base, base)
+
+    def _split(self, token):
+        parts = None if self.unidic else SPLITS.get((token.surface, token.pos1))
+        if parts is None and not self.unidic and token.base == "無くなる" and token.surface.startswith("無く"):
+            # 無くなる is 無く + なる: 無うなる changes the adjective.
+            rest = token.surface[2:]
+            parts = (("無く", "形容詞,自立", "形容詞・アウオ段", "連用テ接続", "無い"),
+                     (rest, "動詞,自立", token.ctype, token.cform, "なる"))
+        if parts is None:
+            return [token]
+        out = []
+        at = token.start
+        for surface, pos, ctype, cform, base in parts:
+            levels = tuple(pos.split(",")) + ("",) * (4 - len(pos.split(",")))
+            out.append(Token(surface, at, at + len(surface), levels, ctype, cform, base, base))
+            at += len(surface)
+        return out
+
+    def analyse(self, sentences):
+        """A list of tokens per sentence, each placed at its characters; None for a sentence
+        whose morphemes could not be placed on its text."""
+        result = []
+        for sentence, morphemes in zip(sentences, self._run(sentences)):
+            tokens = []
+            at = 0
+            for surface, features in morphemes:
+                found = sentence.find(surface, at)
+                if found < 0 or sentence[at:found].strip():
+                    tokens = None
+                    break
+                tokens.extend(self._split(self._token(surface, features, found)))
+                at = found + len(surface)
+            result.append(tokens)
+        return result
+
+    def readings(self, words):
+        """The reading of each word's base form, looked up once: イル for both いる and 居る."""
+        missing = sorted({w for w in words if w and w not in self._readings})
+        if missing:
+            for word, morphemes in zip(missing, self._run(missing)):
+                parts = []
+                for surface, f in morphemes:
+                    i = 6 if self.unidic else 7
+                    value = f[i] if i < len(f) and f[i] != "*" else surface
+                    parts.append(value)
+                self._readings[word] = "".join(parts)
+        return {w: self._readings.get(w, "") for w in words}

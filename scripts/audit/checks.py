@@ -1,0 +1,260 @@
+"""The kinds of misfire, each checked on one substitution against the morphemes of its sentence."""
+from dataclasses import dataclass
+from difflib import SequenceMatcher
+
+
+@dataclass(frozen=True)
+class Kind:
+    name: str
+    title: str
+
+
+INSIDE_WORD = Kind("inside-word", "語の途中で変わる / change starts or ends inside a word")
+KARA_CASE = Kind("kara-case", "から → けぇ が格助詞 / から of a case particle")
+IRU_NOT_ORU = Kind("iru-not-oru", "いる → おる が居る以外 / いる that is not 居る")
+NAI_ADJECTIVE = Kind("nai-adjective", "ない → ん が形容詞・無い / ない of an adjective")
+SOU_EVIDENTIAL = Kind("sou-evidential", "そう → ほう が様態・伝聞 / evidential or hearsay そう")
+DA_NOT_COPULA = Kind("da-not-copula", "だ → じゃ が断定以外 / だ that is not the copula")
+NODE_NOT_CONJUNCTIVE = Kind("node-not-conjunctive", "ので → けぇ が接続助詞以外 / ので that is not 'because'")
+II_NOT_GOOD = Kind("ii-not-good", "いい → ええ が良い以外 / いい that is not 良い")
+WRONG_WORD = Kind("wrong-word", "行の語と違う語 / another word than the row's lemma and part of speech")
+KINDS = (INSIDE_WORD, KARA_CASE, IRU_NOT_ORU, NAI_ADJECTIVE, SOU_EVIDENTIAL, DA_NOT_COPULA, NODE_NOT_CONJUNCTIVE,
+         II_NOT_GOOD, WRONG_WORD)
+KIND_NAMES = {k.name: k for k in KINDS}
+
+# Forms of いる: い before る, ます, ない, た, て, れ, ろ, よう.
+IRU_NEXT = set("るまなたてれろよ")
+# Parts of speech whose names IPAdic and UniDic share.
+SHARED_POS = {"動詞", "形容詞", "助動詞", "助詞", "副詞", "連体詞", "接続詞", "感動詞"}
+# One word written in ways whose readings differ.
+ALIASES = ({"いい", "よい", "良い", "善い", "好い"},)
+
+
+@dataclass
+class Change:
+    start: int  # first replaced character in the sentence
+    end: int
+    piece: str  # what the dialect writes for it
+
+
+@dataclass
+class Substitution:
+    sentence: str
+    tokens: list
+    start: int
+    source: str
+    dialect: str
+
+    @property
+    def end(self):
+        return self.start + len(self.source)
+
+    def changed_span(self):
+        """The part of the sentence the row really alters: the source without what it shares
+        with the dialect at either end (き and かった of きなかった → きんかった)."""
+        s, d = self.source, self.dialect
+        p = 0
+        while p < len(s) and p < len(d) and s[p] == d[p]:
+            p += 1
+        q = 0
+        while q < len(s) - p and q < len(d) - p and s[-1 - q] == d[-1 - q]:
+            q += 1
+        return self.start + p, self.end - q
+
+    def changes(self):
+        ops = SequenceMatcher(None, self.source, self.dialect, autojunk=False).get_opcodes()
+        return [Change(self.start + i1, self.start + i2, self.dialect[j1:j2])
+                for tag, i1, i2, j1, j2 in ops if tag in ("replace", "delete")]
+
+    def token_inside(self, position):
+        """The token that position cuts (a character of it on each side), or None at a boundary."""
+        for t in self.tokens:
+            if t.start < position < t.end:
+                return t
+            if t.start >= position:
+                break
+        return None
+
+    def tokens_over(self, start, end):
+        if start == end:
+            return [t for t in self.tokens if t.start <= start <= t.end]
+        return [t for t in self.tokens if t.start < end and start < t.end]
+
+
+def inside_word(sub):
+    start, end = sub.changed_span()
+    details = []
+    for edge in sorted({start, end}):
+        t = sub.token_inside(edge)
+        if t is None:
+            continue
+        if sub.start <= t.start and t.end <= sub.end:
+            continue  # the row rewrites the whole word
+        if t.inflects() and edge - t.start >= t.stem_length():
+            continue  # inside the ending of an inflecting word
+        details.append(f"{t.surface[:edge - t.start]}|{t.surface[edge - t.start:]} {t.describe()}")
+    return "; ".join(details) or None
+
+
+def _changed_tokens(sub):
+    """(index, token, offsets of its changed characters, the dialect written for them)."""
+    out = []
+    changes = sub.changes()
+    for i, t in enumerate(sub.tokens):
+        offsets = set()
+        pieces = []
+        for c in changes:
+            lo, hi = max(c.start, t.start), min(c.end, t.end)
+            if lo < hi:
+                offsets.update(range(lo - t.start, hi - t.start))
+                pieces.append(c.piece)
+        if offsets:
+            out.append((i, t, offsets, "".join(pieces)))
+    return out
+
+
+def kara_case(sub, changed):
+    for _, t, _, piece in changed:
+        if t.surface == "から" and "け" in piece and not (t.pos2 == "接続助詞" or t.pos1 == "接続詞"):
+            return t.describe()
+    return None
+
+
+def iru_not_oru(sub, changed):
+    for c in sub.changes():
+        if not c.piece.startswith("お") or sub.sentence[c.start] != "い":
+            continue
+        after = c.start + 1
+        if after < len(sub.sentence) and sub.sentence[after] not in IRU_NEXT:
+            continue
+        t = next((t for t in sub.tokens if t.start <= c.start < t.end), None)
+        if t is None:
+            continue
+        if t.pos1 == "動詞" and (t.lemma == "居る" or (t.lemma == t.base and t.base in ("いる", "居る"))):
+            continue
+        return t.describe()
+    return None
+
+
+def nai_adjective(sub, changed):
+    for i, t, offsets, piece in changed:
+        if "ん" not in piece or not any(t.surface[o] == "な" for o in offsets):
+            continue
+        before = sub.tokens[i - 1] if i > 0 else None
+        if before is not None and before.pos2 == "ナイ形容詞語幹":
+            return f"{before.surface}+{t.surface} ({before.pos2})"
+        if not (t.pos1 == "形容詞" or t.lemma == "無い"):
+            continue
+        if t.base in ("ない", "無い") and before is not None and (
+                before.pos1 in ("動詞", "助動詞") or (before.pos2 == "接続助詞" and before.surface in ("て", "で"))):
+            continue  # after a verb the analysis mistook the negative; 読んでない is 読んでいない
+        return t.describe()
+    return None
+
+
+def sou_evidential(sub, changed):
+    for i, t, offsets, piece in changed:
+        if not (t.surface.startswith("そう") and 0 in offsets and "ほ" in piece and t.pos1 in ("名詞", "形状詞", "助動詞")):
+            continue
+        before = sub.tokens[i - 1] if i > 0 else None
+        # The evidential follows a stem, hearsay a predicate: after anything else the analysis erred.
+        if before is None or not (before.pos1 in ("動詞", "形容詞", "助動詞", "形状詞") or before.pos2 in (
+                "形容動詞語幹", "ナイ形容詞語幹")):
+            continue
+        sense = "様態" if (t.pos2 == "接尾" or t.lemma.endswith("様態")) else "伝聞" if (
+            t.pos2 == "特殊" or t.lemma.endswith("伝聞")) else t.pos2
+        return f"{t.describe()} {sense}"
+    return None
+
+
+def da_not_copula(sub, changed):
+    for _, t, offsets, piece in changed:
+        if not (t.surface.startswith("だ") and 0 in offsets and "じゃ" in piece):
+            continue
+        if t.ctype in ("特殊・ダ", "助動詞-ダ") or t.pos1 == "接続詞" or (t.pos1 == "助詞" and t.surface == "だって"):
+            continue
+        return t.describe() + (f" {t.ctype}" if t.ctype else "")
+    return None
+
+
+def node_not_conjunctive(sub, changed):
+    for c in sub.changes():
+        if "け" not in c.piece:
+            continue
+        text = sub.sentence
+        at = text.find("ので", c.start, c.end)
+        while at >= 0:
+            whole = [t for t in sub.tokens if t.start <= at and at + 2 <= t.end]
+            if not (whole and (whole[0].pos1 == "接続詞" or (whole[0].surface == "ので" and whole[0].pos2 == "接続助詞"))):
+                return "+".join(t.describe() for t in sub.tokens_over(at, at + 2))
+            at = text.find("ので", at + 1, c.end)
+    return None
+
+
+def ii_not_good(sub, changed):
+    for _, t, offsets, piece in changed:
+        if t.surface.startswith("いい") and 0 in offsets and "え" in piece and t.pos1 != "形容詞":
+            return t.describe()
+    return None
+
+
+PART_OF_SPEECH = ((KARA_CASE, kara_case), (IRU_NOT_ORU, iru_not_oru), (NAI_ADJECTIVE, nai_adjective),
+                  (SOU_EVIDENTIAL, sou_evidential), (DA_NOT_COPULA, da_not_copula),
+                  (NODE_NOT_CONJUNCTIVE, node_not_conjunctive), (II_NOT_GOOD, ii_not_good))
+
+
+def same_pos(row_pos, t, unidic):
+    if not row_pos:
+        return True
+    p = [x.strip() for x in row_pos.split(",")]
+    if unidic:
+        if p[0] not in SHARED_POS:
+            return True
+        return p[0] == t.pos1 and (len(p) < 2 or not p[1] or p[0] != "助詞" or p[1] == t.pos2)
+    return p[0] == t.pos1 and (len(p) < 2 or not p[1] or p[1] == t.pos2)
+
+
+class WordMatcher:
+    """Whether a token is the word a row stands for: its lemma (written as IPAdic's base form,
+    or any spelling with the same reading) and its part of speech."""
+
+    def __init__(self, analyser):
+        self.analyser = analyser
+        self.unidic = analyser.unidic
+
+    def candidates(self, row, sub):
+        start, end = sub.changed_span()
+        return [t for t in sub.tokens_over(start, end) if same_pos(row.pos, t, self.unidic)]
+
+    @staticmethod
+    def spelled_alike(lemma, t):
+        names = {t.base, t.lemma, t.lemma.split("-")[0], t.surface}
+        if lemma in names:
+            return True
+        return any(lemma in group and names & group for group in ALIASES)
+
+    def same_word(self, row, tokens, readings):
+        want = readings.get(row.lemma, "")
+        return any(self.spelled_alike(row.lemma, t) or (want and readings.get(t.base) == want) for t in tokens)
+
+
+def check(sub, row, matcher=None):
+    """The kinds this substitution shows, each with a short account of what the analysis read,
+    and (tokens, words) still to be matched against the row's word when it has one."""
+    found = []
+    detail = inside_word(sub)
+    if detail:
+        found.append((INSIDE_WORD, detail))
+    changed = _changed_tokens(sub)
+    for kind, rule in PART_OF_SPEECH:
+        detail = rule(sub, changed)
+        if detail:
+            found.append((kind, detail))
+    pending = None
+    if matcher is not None and row.lemma:
+        tokens = matcher.candidates(row, sub)
+        if not any(matcher.spelled_alike(row.lemma, t) for t in tokens):
+            start, end = sub.changed_span()
+            read = ", ".join(t.describe() for t in sub.tokens_over(start, end))
+            pending = (tokens, f"行 {row.lemma} ({row.pos or '?'}); 解析 {read}")
+    return found, pending
