@@ -204,14 +204,39 @@ PART_OF_SPEECH = ((KARA_CASE, kara_case), (IRU_NOT_ORU, iru_not_oru), (NAI_ADJEC
 
 
 def same_pos(row_pos, t, unidic):
+    """The first level decides; the second only among particles (格助詞 から against 接続助詞 から),
+    as nouns' second levels differ from word to word (返信 is 名詞,一般 though one says 返信する)."""
     if not row_pos:
         return True
     p = [x.strip() for x in row_pos.split(",")]
-    if unidic:
-        if p[0] not in SHARED_POS:
+    if unidic and p[0] not in SHARED_POS:
+        return True
+    return p[0] == t.pos1 and (len(p) < 2 or not p[1] or p[0] != "助詞" or p[1] == t.pos2)
+
+
+def _kanji(c):
+    return "\u3400" <= c <= "\u9fff" or "\uf900" <= c <= "\ufaff"
+
+
+# Godan verbs' dictionary ending to the e-row, for the potential verb (持つ → 持てる).
+TO_E = dict(zip("うくぐすつぬぶむる", "えけげせてねべめれ"))
+
+
+def same_word_in_other_guise(lemma, row_pos, t):
+    """Readings of the row's own word that IPAdic files as another: a compound whose last part is
+    the word (間違う for 違う, 注意深い for 深い), an adjective's く form as an adverb or noun
+    (正しく, 近く), the potential verb of a verb (持てる for 持つ)."""
+    pos1 = row_pos.split(",")[0].strip()
+    if pos1 and pos1 == t.pos1 and len(t.base) > len(lemma) and t.base.endswith(lemma):
+        head = t.base[:-len(lemma)]
+        # A part written apart: 間|違う, 取り|扱う; not the stem of 用いる.
+        if _kanji(lemma[0]) or "\u3041" <= head[-1] <= "\u3096":
             return True
-        return p[0] == t.pos1 and (len(p) < 2 or not p[1] or p[0] != "助詞" or p[1] == t.pos2)
-    return p[0] == t.pos1 and (len(p) < 2 or not p[1] or p[1] == t.pos2)
+    if pos1 == "形容詞" and lemma.endswith("い") and t.pos1 in ("副詞", "名詞") and t.surface == lemma[:-1] + "く":
+        return True
+    if pos1 == "動詞" and t.pos1 == "動詞" and lemma[-1:] in TO_E and t.base == lemma[:-1] + TO_E[lemma[-1]] + "る":
+        return True
+    return False
 
 
 class WordMatcher:
@@ -223,8 +248,11 @@ class WordMatcher:
         self.unidic = analyser.unidic
 
     def candidates(self, row, sub):
-        start, end = sub.changed_span()
-        return [t for t in sub.tokens_over(start, end) if same_pos(row.pos, t, self.unidic)]
+        return [t for t in sub.tokens_over(sub.start, sub.end) if same_pos(row.pos, t, self.unidic)]
+
+    @staticmethod
+    def in_other_guise(row, sub):
+        return any(same_word_in_other_guise(row.lemma, row.pos, t) for t in sub.tokens_over(sub.start, sub.end))
 
     @staticmethod
     def spelled_alike(lemma, t):
@@ -253,8 +281,7 @@ def check(sub, row, matcher=None):
     pending = None
     if matcher is not None and row.lemma:
         tokens = matcher.candidates(row, sub)
-        if not any(matcher.spelled_alike(row.lemma, t) for t in tokens):
-            start, end = sub.changed_span()
-            read = ", ".join(t.describe() for t in sub.tokens_over(start, end))
+        if not any(matcher.spelled_alike(row.lemma, t) for t in tokens) and not matcher.in_other_guise(row, sub):
+            read = ", ".join(t.describe() for t in sub.tokens_over(sub.start, sub.end))
             pending = (tokens, f"行 {row.lemma} ({row.pos or '?'}); 解析 {read}")
     return found, pending
