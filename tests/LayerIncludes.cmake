@@ -1,15 +1,18 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a layer includes a header of a layer above it, or reaches out of
 # its folder with "../": core/ sees only core/, document/ adds core/, ui/ adds
-# document/, cli/ sees core/ and cli/.
+# document/, cli/ sees core/ and cli/, lib/ adds cli/'s streaming under the
+# public header, and python/ sees only the public header.
 # cmake -DSOURCE_DIR=... -P LayerIncludes.cmake
 set(allowed_core core)
 set(allowed_cli core cli)
 set(allowed_document core document)
 set(allowed_ui core document ui resources)
-set(layers core cli document ui tools tests bench fuzz resources include)
+set(allowed_lib core cli lib)
+set(allowed_python "")
+set(layers core cli document ui tools tests bench fuzz resources include lib python)
 set(failures "")
-foreach(layer core cli document ui)
+foreach(layer core cli document ui lib python)
   file(GLOB_RECURSE sources ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(source IN LISTS sources)
     file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")

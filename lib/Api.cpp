@@ -1,0 +1,161 @@
+// The public Dictionary over the core's: loading through the search folders,
+// conversion of text, bytes and streams, explanation and checking.
+#include <istream>
+#include <ostream>
+
+#include "cli/StreamConvert.h"
+#include "core/codecs/Utf8.h"
+#include "core/dictionary/Dictionary.h"
+#include "core/engine/ConversionEngine.h"
+#include "core/engine/DeadRows.h"
+#include "core/engine/Substitutions.h"
+#include "lib/ApiError.h"
+#include "lib/SearchFolders.h"
+#include "lib/StdByteStreams.h"
+#include "sorivant/sorivant.h"
+
+namespace sorivant::api {
+
+struct Dictionary::Loaded {
+    DictionaryPtr dic;
+    std::filesystem::path path;
+};
+
+namespace {
+
+std::string Utf8(std::u16string_view text) { return EncodeUtf8(text); }
+
+std::shared_ptr<const sorivant::Dictionary> LoadFrom(const std::filesystem::path& path) {
+    try {
+        return LoadDictionaryFile(path);
+    } catch (const DictionaryError& e) {
+        throw lib::FromDictionaryError(e);
+    }
+}
+
+std::u16string FromUtf8(std::string_view utf8) {
+    std::size_t bad = 0;
+    auto text = DecodeUtf8(utf8, &bad);
+    if (!text) throw lib::MalformedText(bad + 1, TextEncoding::Utf8);
+    return std::move(*text);
+}
+
+void ThrowUnlessOk(const cli::StreamResult& r) {
+    switch (r.status) {
+        case cli::StreamResult::Status::Ok:
+            return;
+        case cli::StreamResult::Status::Undecodable:
+            throw lib::MalformedText(r.badByte, r.encoding);
+        case cli::StreamResult::Status::ReadFailed:
+            throw Error(Error::Code::Stream, "", 0, "入力を読み込めません。");
+        case cli::StreamResult::Status::WriteFailed:
+            throw Error(Error::Code::Stream, "", 0, "出力に書き込めません。");
+    }
+}
+
+CheckResult::DeadRow::Why PublicWhy(DeadRow::Why why) {
+    switch (why) {
+        case DeadRow::Why::SingleByteStart:
+            return CheckResult::DeadRow::Why::SingleByteStart;
+        case DeadRow::Why::UndecodableStart:
+            return CheckResult::DeadRow::Why::UndecodableStart;
+        case DeadRow::Why::ShadowedByEarlier:
+            return CheckResult::DeadRow::Why::ShadowedByEarlier;
+        case DeadRow::Why::AfterSingleComma:
+            break;
+    }
+    return CheckResult::DeadRow::Why::AfterSingleComma;
+}
+
+}  // namespace
+
+Dictionary::Dictionary() : Dictionary(std::filesystem::path()) {}
+
+Dictionary::Dictionary(const std::filesystem::path& nameOrPath) {
+    std::filesystem::path path;
+    try {
+        path = lib::ResolveDictionary(nameOrPath);
+    } catch (const DictionaryError& e) {
+        throw lib::FromDictionaryError(e);
+    }
+    loaded_ = std::make_shared<const Loaded>(Loaded{LoadFrom(path), path});
+}
+
+Dictionary::Dictionary(std::shared_ptr<const Loaded> loaded) : loaded_(std::move(loaded)) {}
+
+Dictionary Dictionary::FromBytes(std::string_view bytes, const std::string& name) {
+    try {
+        return Dictionary(std::make_shared<const Loaded>(Loaded{ParseDictionary(bytes, name), {}}));
+    } catch (const DictionaryError& e) {
+        throw lib::FromDictionaryError(e);
+    }
+}
+
+std::u16string Dictionary::Convert(std::u16string_view text) const {
+    std::u16string out;
+    out.reserve(text.size() + text.size() / 4);
+    ConvertTextAppend(*loaded_->dic, text, out);
+    return out;
+}
+
+std::string Dictionary::Convert(std::string_view utf8) const {
+    return Utf8(Convert(std::u16string_view(FromUtf8(utf8))));
+}
+
+void Dictionary::Convert(std::istream& in, std::ostream& out) const {
+    lib::IstreamSource source(in);
+    lib::OstreamSink sink(out);
+    ThrowUnlessOk(cli::ConvertStream(*loaded_->dic, source, sink, std::nullopt));
+}
+
+std::string Dictionary::ConvertBytes(std::string_view bytes) const {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    lib::BytesSource source(bytes);
+    lib::StringSink sink(out);
+    ThrowUnlessOk(cli::ConvertStream(*loaded_->dic, source, sink, std::nullopt));
+    return out;
+}
+
+std::vector<Substitution> Dictionary::Explain(std::u16string_view text) const {
+    const sorivant::Dictionary& dic = *loaded_->dic;
+    std::vector<Substitution> out;
+    for (const sorivant::Substitution& s : FindSubstitutions(dic, text)) {
+        const DicRow& row = dic.DicTable()[s.row];
+        out.push_back(
+            {s.position, s.line, s.column, s.row + 1, Utf8(row.SourceText), Utf8(row.DialectText)});
+    }
+    return out;
+}
+
+std::vector<Substitution> Dictionary::Explain(std::string_view utf8) const {
+    return Explain(std::u16string_view(FromUtf8(utf8)));
+}
+
+CheckResult Dictionary::Check() const {
+    const sorivant::Dictionary& dic = *loaded_->dic;
+    const LoadReport& report = dic.Report();
+    CheckResult result;
+    result.encoding = std::string(EncodingName(report.encoding));
+    for (const DeadRow& d : FindDeadRows(dic))
+        result.deadRows.push_back({d.line, PublicWhy(d.why), d.byLine});
+    for (const DamagedLine& d : report.damaged)
+        result.damagedLines.push_back({d.line, d.firstBadByte});
+    result.cutLines = report.cutLines;
+    return result;
+}
+
+std::size_t Dictionary::size() const { return loaded_->dic->DicCount(); }
+
+const std::filesystem::path& Dictionary::path() const { return loaded_->path; }
+
+std::vector<DictionaryFile> Dictionaries() {
+    std::vector<DictionaryFile> out;
+    for (const DictionaryEntry& e : ListDictionaries(lib::SearchFolders()))
+        out.push_back({Utf8(e.name), e.path, e.user});
+    return out;
+}
+
+const char* Version() { return SORIVANT_VERSION; }
+
+}  // namespace sorivant::api
