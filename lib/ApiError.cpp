@@ -1,21 +1,14 @@
 #include "lib/ApiError.h"
 
+#include <cerrno>
+
 #include "cli/Messages.h"
+#include "core/dictionary/DictionaryError.h"
 
 namespace sorivant::api {
-namespace {
-
-std::string Account(const std::string& file, std::size_t line, const std::string& reason) {
-    std::string text;
-    if (!file.empty()) text += file + ": ";
-    if (line > 0) text += std::to_string(line) + " 行目: ";
-    return text + reason;
-}
-
-}  // namespace
 
 Error::Error(Code code, std::string file, std::size_t line, std::string reason)
-    : std::runtime_error(Account(file, line, reason)),
+    : std::runtime_error(DictionaryFailureAccount(file, line, reason)),
       code_(code),
       file_(std::move(file)),
       line_(line),
@@ -24,9 +17,39 @@ Error::Error(Code code, std::string file, std::size_t line, std::string reason)
 }  // namespace sorivant::api
 
 namespace sorivant::lib {
+namespace {
+
+api::Error::Code CodeFor(const DictionaryError& e) {
+    using Why = DictionaryError::Why;
+    using Code = api::Error::Code;
+    switch (e.why()) {
+        case Why::Described:
+            return Code::Other;
+        case Why::NoName:
+            return Code::NoName;
+        case Why::NameNotText:
+        case Why::NameHasFolder:
+            return Code::BadName;
+        case Why::NotFound:
+            return Code::NotFound;
+        case Why::CannotOpen:
+            return e.systemError() == ENOENT ? Code::NotFound : Code::CannotRead;
+        case Why::CannotRead:
+            return Code::CannotRead;
+        case Why::EmptyLine:
+        case Why::NoComma:
+        case Why::EmptySource:
+            return Code::BadLine;
+        case Why::TooManyRows:
+            return Code::TooManyRows;
+    }
+    return Code::Other;
+}
+
+}  // namespace
 
 api::Error FromDictionaryError(const DictionaryError& e) {
-    return api::Error(api::Error::Code::Other, e.file(), e.line(), e.reason());
+    return api::Error(CodeFor(e), e.file(), e.line(), e.reason());
 }
 
 api::Error MalformedText(std::size_t badByte, TextEncoding encoding) {

@@ -100,6 +100,7 @@ TEST_F(ApiTest, ErrorsNameFileLineAndReason) {
         Dictionary::FromBytes(test::Sjis("寒い,さぶい\r\n\r\nとても,ぶち\r\n"), "bad.dic");
         FAIL() << "no error";
     } catch (const Error& e) {
+        EXPECT_EQ(e.code(), Error::Code::BadLine);
         EXPECT_EQ(e.file(), "bad.dic");
         EXPECT_EQ(e.line(), 2u);
         EXPECT_FALSE(e.reason().empty());
@@ -109,12 +110,19 @@ TEST_F(ApiTest, ErrorsNameFileLineAndReason) {
         Dictionary("none.dic");
         FAIL() << "no error";
     } catch (const Error& e) {
+        EXPECT_EQ(e.code(), Error::Code::NotFound);
         EXPECT_EQ(e.file(), "none.dic");
         EXPECT_EQ(e.line(), 0u);
         EXPECT_NE(e.reason().find(UserFolder().parent_path().string()), std::string::npos)
             << "the folders searched: " << e.reason();
     }
-    EXPECT_THROW(Dictionary(fs::path("/no/such/folder/x.dic")), Error);
+    try {
+        Dictionary(fs::path("/no/such/folder/x.dic"));
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), Error::Code::NotFound);
+        EXPECT_EQ(e.file(), "/no/such/folder/x.dic");
+    }
 }
 
 TEST_F(ApiTest, MalformedUtf8IsRefusedWithItsOffset) {

@@ -84,15 +84,15 @@ def test_a_path_is_used_as_given(tmp_path):
 
 
 @pytest.mark.parametrize(
-    "content,line",
+    "content,line,code",
     [
-        ("寒い,さぶい\r\n\r\nとても,ぶち\r\n", 2),  # an empty line
-        ("寒い,さぶい\r\nとても\r\n", 2),  # no comma
-        (",さぶい\r\n", 1),  # a dialect text without a source
-        ("あ,い\r\n" * 10001, 10001),  # one row too many
+        ("寒い,さぶい\r\n\r\nとても,ぶち\r\n", 2, "bad_line"),  # an empty line
+        ("寒い,さぶい\r\nとても\r\n", 2, "bad_line"),  # no comma
+        (",さぶい\r\n", 1, "bad_line"),  # a dialect text without a source
+        ("あ,い\r\n" * 10001, 10001, "too_many_rows"),
     ],
 )
-def test_a_bad_dictionary_raises_with_file_line_and_reason(content, line, tmp_path):
+def test_a_bad_dictionary_raises_with_file_line_and_reason(content, line, code, tmp_path):
     path = tmp_path / "bad.dic"
     path.write_bytes(content.encode("cp932"))
     with pytest.raises(sorivant.Error) as raised:
@@ -100,6 +100,7 @@ def test_a_bad_dictionary_raises_with_file_line_and_reason(content, line, tmp_pa
     e = raised.value
     assert e.file == str(path)
     assert e.line == line
+    assert e.code == code
     assert e.reason
     assert str(path) in str(e)
 
@@ -109,6 +110,7 @@ def test_a_missing_dictionary_names_what_was_searched(own_home):
         sorivant.Dictionary("none.dic")
     assert raised.value.file == "none.dic"
     assert raised.value.line == 0
+    assert raised.value.code == "not_found"
     assert str(own_home) in raised.value.reason
     with pytest.raises(sorivant.Error):
         sorivant.Dictionary("/no/such/folder/x.dic")
