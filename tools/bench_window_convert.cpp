@@ -1,11 +1,22 @@
-// Measures how long the window stays unresponsive while it opens a large file
-// and converts it: a 1 ms timer records when the event loop got to run, and
-// the longest gap between two runs is the longest freeze.
-//   sorivant-window-bench [MEGACHARS]   (default 10)
+// Measures how the window copes with a large text of a given shape: how long
+// it stays unresponsive while it opens the file, converts it, undoes and
+// redoes the conversion and saves it, how long a key takes, how much CPU it
+// burns while idle, and its peak memory against the file's size. A 1 ms timer
+// records when the event loop got to run; the longest gap between two runs is
+// the longest freeze.
+//   sorivant-window-bench [SHAPE [MEGACHARS]]
+//     lines      short lines, 10 million characters by default
+//     long-line  one line without a line end, 5 million by default
+//     few-ends   lines of a million characters, 25 million by default (a 50 MB file)
+// One shape a run, so the peak memory is that shape's own.
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -18,30 +29,67 @@
 #include "document/DocumentFile.h"
 #include "document/Module1.h"
 #include "document/TextConvert.h"
+#include "ui/BoxText.h"
 #include "ui/Form1.h"
 
 namespace {
 
 class NoDialogs : public sorivant::Dialogs {
   public:
-    QString openPath;
+    QString openPath, savePath;
     sorivant::MsgResult MsgBox(QWidget*, const QString& prompt, sorivant::MsgButtons,
                                sorivant::MsgIcon, const QString&) override {
         QTextStream(stderr) << prompt << '\n';
         return sorivant::MsgResult::Ok;
     }
     QString ShowOpen(QWidget*, const QString&) override { return openPath; }
-    QString ShowSave(QWidget*, const QString&, const QString&) override { return {}; }
+    QString ShowSave(QWidget*, const QString&, const QString&) override { return savePath; }
 };
 
-QString SampleText(qsizetype chars) {
-    const QString line =
-        QStringLiteral("今日はとても暑いですね。早く来てください。そんなのはいけません。\n");
-    QString text;
-    text.reserve(chars + line.size());
-    while (text.size() < chars) text += line;
-    text.truncate(chars);
-    return text;
+struct Shape {
+    QString name;
+    double defaultMega;
+    qsizetype lineLength;  // characters between two line ends; 0 for none
+};
+
+const std::vector<Shape> kShapes = {
+    {QStringLiteral("lines"), 10, 0},
+    {QStringLiteral("long-line"), 5, 0},
+    {QStringLiteral("few-ends"), 25, 1'000'000},
+};
+
+const QString kSentence =
+    QStringLiteral("今日はとても暑いですね。早く来てください。そんなのはいけません。");
+
+// The file as Shift_JIS with CR LF line ends, written a piece at a time so
+// the benchmark's own memory stays small.
+bool WriteSample(const QString& path, const Shape& shape, qsizetype chars) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const bool shortLines = shape.name == QStringLiteral("lines");
+    qsizetype written = 0, inLine = 0;
+    QString piece;
+    while (written < chars) {
+        piece.clear();
+        while (piece.size() < 65536 && written + piece.size() < chars) {
+            if (shortLines) {
+                piece += kSentence + QStringLiteral("\r\n");
+                continue;
+            }
+            piece += kSentence;
+            inLine += kSentence.size();
+            if (shape.lineLength > 0 && inLine >= shape.lineLength) {
+                piece += QStringLiteral("\r\n");
+                inLine = 0;
+            }
+        }
+        piece.truncate(std::min<qsizetype>(piece.size(), chars - written));
+        if (piece.endsWith(u'\r')) piece.chop(1);
+        written += piece.size();
+        const std::string bytes = sorivant::EncodeCp932(sorivant::AsU16View(piece));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    return true;
 }
 
 // Records when the event loop ran.
@@ -53,6 +101,8 @@ class Ticks {
         timer_.start();
     }
     void Mark() { at_.push_back(clock_.nsecsElapsed()); }
+    void Stop() { timer_.stop(); }
+    void Start() { timer_.start(); }
     // Longest gap, in ms, between two marks in [from, to].
     double LongestGap(qint64 from, qint64 to) const {
         qint64 longest = 0;
@@ -64,10 +114,6 @@ class Ticks {
         }
         return std::max(longest, to - last) / 1e6;
     }
-    std::size_t Count(qint64 from, qint64 to) const {
-        return static_cast<std::size_t>(
-            std::count_if(at_.begin(), at_.end(), [&](qint64 t) { return t >= from && t <= to; }));
-    }
 
   private:
     const QElapsedTimer& clock_;
@@ -77,11 +123,37 @@ class Ticks {
 
 double Ms(qint64 ns) { return ns / 1e6; }
 
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
+void RunEventsFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const double mega = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 10.0;
+    const QString shapeName = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("lines");
+    const auto shape = std::find_if(kShapes.begin(), kShapes.end(),
+                                    [&](const Shape& s) { return s.name == shapeName; });
+    if (shape == kShapes.end()) {
+        QTextStream(stderr) << "unknown shape " << shapeName << " (lines, long-line, few-ends)\n";
+        return 2;
+    }
+    const double mega = argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : shape->defaultMega;
     QTemporaryDir folder;
     {
         const std::string dic = sorivant::EncodeCp932(
@@ -91,16 +163,12 @@ int main(int argc, char* argv[]) {
         if (!file.open(QIODevice::WriteOnly)) return 1;
         file.write(dic.data(), static_cast<qint64>(dic.size()));
     }
-    const QString text = SampleText(static_cast<qsizetype>(mega * 1e6));
     NoDialogs dialogs;
     dialogs.openPath = QDir(folder.path()).filePath(QStringLiteral("大きい.txt"));
-    {
-        const std::string bytes = sorivant::EncodeCp932(sorivant::AsU16View(
-            QString(text).replace(QStringLiteral("\n"), QStringLiteral("\r\n"))));
-        QFile file(dialogs.openPath);
-        if (!file.open(QIODevice::WriteOnly)) return 1;
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
+    dialogs.savePath = QDir(folder.path()).filePath(QStringLiteral("保存.txt"));
+    if (!WriteSample(dialogs.openPath, *shape, static_cast<qsizetype>(mega * 1e6))) return 1;
+    const double fileMb = QFileInfo(dialogs.openPath).size() / (1024.0 * 1024.0);
+
     sorivant::Module1 state;
     // The shipped dictionary when it lies beside the program, else the small one.
     const bool shipped = QFile::exists(
@@ -110,83 +178,80 @@ int main(int argc, char* argv[]) {
     sorivant::Form1 form(state, dialogs);
     if (!form.Form_Load()) return 1;
     form.show();
-    QApplication::processEvents();
+    form.activateWindow();
+    form.Text1->setFocus();
+    RunEventsFor(200);
+    const double baselineMb = PeakMegabytes();
 
     QElapsedTimer clock;
     clock.start();
-    // Reading and decoding the file happen in one call, before the text goes
-    // into the box in pieces.
-    const qint64 readStart = clock.nsecsElapsed();
-    (void)sorivant::ReadDocumentFile(dialogs.openPath);
-    const double readMs = Ms(clock.nsecsElapsed() - readStart);
     Ticks ticks(clock);
     auto shown = [&] {
         QApplication::processEvents();
         form.Text1->viewport()->repaint();
     };
+    struct Step {
+        const char* name;
+        double ms, freeze;
+    };
+    std::vector<Step> steps;
+    auto timed = [&](const char* name, const std::function<void()>& work) {
+        const qint64 start = clock.nsecsElapsed();
+        ticks.Mark();
+        work();
+        shown();
+        ticks.Mark();
+        const qint64 end = clock.nsecsElapsed();
+        steps.push_back({name, Ms(end - start), ticks.LongestGap(start, end)});
+    };
+    auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, k, mods, text);
+        QApplication::sendEvent(form.Text1, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, mods, text);
+        QApplication::sendEvent(form.Text1, &release);
+    };
 
-    const qint64 openStart = clock.nsecsElapsed();
-    ticks.Mark();
-    form.Command2_Click();
-    ticks.Mark();
-    const qint64 openEnd = clock.nsecsElapsed();
-    shown();
-    const qint64 openShown = clock.nsecsElapsed();
-    const bool opened = form.Text1->toPlainText() == text;
+    timed("open", [&] { form.Command2_Click(); });
+    const qsizetype length = sorivant::TextOf(form.Text1).size();
+    auto idleCpu = [&] {
+        ticks.Stop();
+        const double before = CpuSeconds();
+        RunEventsFor(3000);
+        const double percent = (CpuSeconds() - before) / 3.0 * 100.0;
+        ticks.Start();
+        return percent;
+    };
+    const double idleOpen = idleCpu();
+    timed("key at the end", [&] { key(Qt::Key_End, Qt::ControlModifier, {}); });
+    timed("type a character", [&] { key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x")); });
+    timed("undo the character", [&] { key(Qt::Key_Z, Qt::ControlModifier, {}); });
+    timed("convert", [&] { form.Command4_Click(); });
+    const double idleConverted = idleCpu();
+    timed("undo the conversion", [&] { key(Qt::Key_Z, Qt::ControlModifier, {}); });
+    timed("redo the conversion",
+          [&] { key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, {}); });
+    timed("save", [&] { form.Command3_Click(); });
+    const double peakMb = PeakMegabytes();
 
-    const qint64 convertStart = clock.nsecsElapsed();
-    ticks.Mark();
-    form.Command4_Click();
-    ticks.Mark();
-    const qint64 convertEnd = clock.nsecsElapsed();
-    shown();
-    const qint64 convertShown = clock.nsecsElapsed();
-
-    const QString result = form.Text1->toPlainText();
-
-    // Undo brings the text back in one step.
-    const qint64 undoStart = clock.nsecsElapsed();
+    // Checks after the measurements, so their copies do not count.
+    const QString result = sorivant::TextOf(form.Text1);
+    const sorivant::OpenedDocument saved = sorivant::ReadDocumentFile(dialogs.savePath);
+    const bool savedSame = saved.document.text == result;
     form.Text1->undo();
-    shown();
-    const qint64 undoEnd = clock.nsecsElapsed();
-    const bool undone = form.Text1->toPlainText() == text;
+    const sorivant::OpenedDocument original = sorivant::ReadDocumentFile(dialogs.openPath);
+    const bool undoneSame = sorivant::TextOf(form.Text1) == original.document.text;
 
-    // A text pasted or set in one go has a paragraph per line.
-    form.Text1->setPlainText(text);
-    shown();
-    const qint64 pastedStart = clock.nsecsElapsed();
-    ticks.Mark();
-    form.Command4_Click();
-    ticks.Mark();
-    const qint64 pastedEnd = clock.nsecsElapsed();
-    shown();
-    const qint64 pastedShown = clock.nsecsElapsed();
-    const bool pastedSame = form.Text1->toPlainText() == result;
-    QTextStream(stdout) << "dictionary: " << (shipped ? "shipped" : "small") << ", "
-                        << state.Dic->DicCount() << " rows\n"
-                        << "characters: " << text.size() << " in " << text.count(u'\n') + 1
-                        << " lines\n"
-                        << "open: " << Ms(openEnd - openStart) << " ms, shown after "
-                        << Ms(openShown - openStart) << " ms, longest freeze "
-                        << ticks.LongestGap(openStart, openEnd) << " ms, event loop ran "
-                        << ticks.Count(openStart, openEnd) << " times"
-                        << (opened ? "" : " (text differs!)") << "\n"
-                        << "  of which reading the file (one call, measured apart): " << readMs
-                        << " ms\n"
-                        << "conversion: " << Ms(convertEnd - convertStart) << " ms, shown after "
-                        << Ms(convertShown - convertStart) << " ms, longest freeze "
-                        << ticks.LongestGap(convertStart, convertEnd) << " ms, event loop ran "
-                        << ticks.Count(convertStart, convertEnd) << " times\n"
-                        << "open + conversion + result shown: " << Ms(convertShown - openStart)
-                        << " ms\n"
-                        << "undo of the conversion, shown: " << Ms(undoEnd - undoStart) << " ms"
-                        << (undone ? "" : " (text differs!)") << "\n"
-                        << "conversion of the same text set in one paragraph per line: "
-                        << Ms(pastedEnd - pastedStart) << " ms, shown after "
-                        << Ms(pastedShown - pastedStart) << " ms, longest freeze "
-                        << ticks.LongestGap(pastedStart, pastedEnd) << " ms"
-                        << (pastedSame ? "" : " (result differs!)") << "\n"
-                        << "result length: " << result.size()
-                        << (result.size() > text.size() / 2 ? "" : " (unexpected)") << "\n";
-    return 0;
+    QTextStream out(stdout);
+    out << "shape: " << shape->name << ", " << length << " characters, file " << fileMb
+        << " MB, dictionary " << (shipped ? "shipped" : "small") << " (" << state.Dic->DicCount()
+        << " rows)\n";
+    for (const Step& step : steps)
+        out << step.name << ": " << step.ms << " ms, longest freeze " << step.freeze << " ms\n";
+    out << "idle CPU after open: " << idleOpen << " %, after conversion: " << idleConverted
+        << " %\n"
+        << "peak memory: " << peakMb << " MB (" << baselineMb << " MB before opening; "
+        << (peakMb - baselineMb) / fileMb << "x the file)\n"
+        << "saved file reads back as the box: " << (savedSame ? "yes" : "NO") << "\n"
+        << "undo reads back as the file: " << (undoneSame ? "yes" : "NO") << "\n";
+    return savedSame && undoneSame ? 0 : 1;
 }

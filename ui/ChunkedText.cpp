@@ -5,6 +5,7 @@
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstring>
 
 #include "document/TextConvert.h"
+#include "ui/BoxText.h"
 
 namespace sorivant {
 namespace {
@@ -54,49 +56,92 @@ QTextDocument* NewDocumentFor(QPlainTextEdit* box) {
     return doc;
 }
 
+namespace {
+
+bool IsLineEnd(char16_t c) { return c == u'\n' || c == u'\r'; }
+
+// Where a long line may be cut for display: not inside a surrogate pair, and
+// not before a mark, a joiner or a variation selector that belongs to the
+// character before.
+bool CanCutBefore(std::u16string_view text, std::size_t i) {
+    if (i == 0 || i >= text.size()) return false;
+    const char16_t before = text[i - 1], c = text[i];
+    if (QChar::isHighSurrogate(before) || QChar::isLowSurrogate(c)) return false;
+    if (before == 0x200D || c == 0x200D || c == 0x200C) return false;
+    return !QChar::isMark(c) && !IsLineEnd(c);
+}
+
+// A cut reads best after a space or a punctuation mark.
+bool ReadsWellAfter(char16_t c) {
+    return c == u' ' || c == u'\t' || c == 0x3000 || c == u'。' || c == u'、' || c == u'，' ||
+           c == u'．' || c == u'！' || c == u'？' || c == u'」' || c == u'』' || c == u')' ||
+           c == u'）' || c == u',' || c == u'.' || c == u';' || c == u'!' || c == u'?';
+}
+
+}  // namespace
+
+bool HasLongLine(std::u16string_view text, const PieceSizes& sizes) {
+    qsizetype inLine = 0;
+    for (const char16_t c : text) {
+        inLine = IsLineEnd(c) ? 0 : inLine + 1;
+        if (inLine > sizes.cutFrom) return true;
+    }
+    return false;
+}
+
 bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSizes& sizes,
                     const PiecePump& pump) {
     const bool group = LineEnds(text) >= sizes.groupFrom;
     const std::size_t pieceLength = static_cast<std::size_t>(std::max<qsizetype>(1, sizes.piece));
+    QTextBlockFormat lineStart = cursor.blockFormat();
+    lineStart.clearProperty(kContinuesLine);
+    QTextBlockFormat cut = lineStart;
+    cut.setProperty(kContinuesLine, true);
     Pacer pacer(sizes, pump);
-    qsizetype inGroup = 0;  // characters since the last paragraph end
+    // Characters since the paragraph began, and since the last line end.
+    qsizetype inParagraph = cursor.positionInBlock();
+    qsizetype inLine = inParagraph;
     QString piece;
-    for (std::size_t pos = 0; pos < text.size();) {
-        std::size_t len = std::min(pieceLength, text.size() - pos);
-        // Neither a surrogate pair nor a CR LF pair is cut.
-        if (pos + len < text.size() && (QChar::isHighSurrogate(text[pos + len - 1]) ||
-                                        (text[pos + len - 1] == u'\r' && text[pos + len] == u'\n')))
-            ++len;
-        const char16_t* in = text.data() + pos;
-        piece.resize(static_cast<qsizetype>(len));
-        char16_t* out = reinterpret_cast<char16_t*>(piece.data());
-        if (!group) {
-            std::memcpy(out, in, len * sizeof(char16_t));
-        } else {
+    auto flush = [&] {
+        if (!piece.isEmpty()) cursor.insertText(piece);
+        piece.clear();
+    };
+    std::size_t sincePump = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (IsLineEnd(c)) {
             // Line ends as the document reads them: CR LF, CR or LF.
-            std::size_t o = 0;
-            for (std::size_t i = 0; i < len; ++i) {
-                const char16_t c = in[i];
-                if (c != u'\n' && c != u'\r') {
-                    out[o++] = c;
-                    ++inGroup;
-                    continue;
-                }
-                if (c == u'\r' && i + 1 < len && in[i + 1] == u'\n') ++i;
-                if (inGroup >= sizes.groupLength) {
-                    out[o++] = u'\n';
-                    inGroup = 0;
-                } else {
-                    out[o++] = QChar::LineSeparator;
-                    ++inGroup;
-                }
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            inLine = 0;
+            if (group && inParagraph < sizes.groupLength) {
+                piece += QChar::LineSeparator;
+                ++inParagraph;
+            } else {
+                flush();
+                cursor.insertBlock(lineStart);
+                inParagraph = 0;
             }
-            piece.truncate(static_cast<qsizetype>(o));
+        } else {
+            const bool cutHere = inLine >= sizes.cutFrom && CanCutBefore(text, i) &&
+                                 (inLine >= sizes.cutAt || ReadsWellAfter(text[i - 1]));
+            if (cutHere) {
+                flush();
+                cursor.insertBlock(cut);
+                inParagraph = 0;
+                inLine = 0;
+            }
+            piece += QChar(c);
+            ++inParagraph;
+            ++inLine;
         }
-        cursor.insertText(piece);
-        pos += len;
-        if (pos < text.size() && !pacer.Pump(static_cast<qsizetype>(pos))) return false;
+        // A piece never ends inside a surrogate pair.
+        if (++sincePump >= pieceLength && !QChar::isHighSurrogate(c)) {
+            flush();
+            sincePump = 0;
+            if (i + 1 < text.size() && !pacer.Pump(static_cast<qsizetype>(i + 1))) return false;
+        }
     }
+    flush();
     return true;
 }
 
@@ -125,7 +170,8 @@ bool RemoveAllInPieces(QTextCursor& cursor, const PieceSizes& sizes, const Piece
 }
 
 void PutTextInBox(QPlainTextEdit* box, const QString& text, const PieceSizes& sizes) {
-    if (text.size() < sizes.aside && LineEnds(AsU16View(text)) < sizes.groupFrom) {
+    if (text.size() < sizes.aside && LineEnds(AsU16View(text)) < sizes.groupFrom &&
+        !HasLongLine(AsU16View(text), sizes)) {
         box->setPlainText(text);
         return;
     }

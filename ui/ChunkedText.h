@@ -1,11 +1,12 @@
-// Large texts into a QPlainTextEdit without freezing the window.
+// Large texts, and texts with long lines, into a QPlainTextEdit without
+// freezing the window.
 //
 // A text document costs a few microseconds per paragraph to build, remove or
 // lay out, whatever its length, so a text of hundreds of thousands of short
 // lines costs about a second each time it is set. Large texts therefore hold
 // their lines in groups: within a group the lines are parted by
 // QChar::LineSeparator, which shows as a line break and reads back as "\n"
-// through toPlainText(), and only a group ends a paragraph. The text then goes
+// (ui/BoxText.h), and only a group ends a paragraph. The text then goes
 // in piece by piece, with the event loop run between pieces.
 #pragma once
 
@@ -26,6 +27,10 @@ struct PieceSizes {
     qsizetype aside = 256 * 1024;  // texts this long are built away from the view
     qsizetype groupLength = 1024;  // a group ends at the first line end after this many
     int removeAtOnce = 20000;      // paragraphs a document may have to be emptied at once
+    // A line longer than cutFrom is shown in paragraphs of about that length:
+    // cut after a space or punctuation mark, or anywhere once cutAt is reached.
+    qsizetype cutFrom = 2048;
+    qsizetype cutAt = 4096;
     std::chrono::milliseconds pumpEvery{10};
 };
 
@@ -36,9 +41,13 @@ using PiecePump = std::function<bool(qsizetype done)>;
 // An empty document laid out as box lays out its own, owned by box.
 QTextDocument* NewDocumentFor(QPlainTextEdit* box);
 
-// Inserts text at cursor piece by piece, grouping its lines when it has many.
-// Never splits a surrogate pair between pieces. False when pump abandoned it,
-// the text then being in only in part.
+// True when a line of text is longer than the box shows in one paragraph.
+bool HasLongLine(std::u16string_view text, const PieceSizes& sizes);
+
+// Inserts text at cursor piece by piece, grouping its lines when it has many
+// and cutting long ones (see ui/BoxText.h). Never splits a surrogate pair
+// between pieces. False when pump abandoned it, the text then being in only
+// in part.
 bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSizes& sizes,
                     const PiecePump& pump);
 

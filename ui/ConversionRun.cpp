@@ -15,6 +15,7 @@
 #include "document/Dialogs.h"
 #include "document/Module1.h"
 #include "document/TextConvert.h"
+#include "ui/BoxText.h"
 
 namespace sorivant {
 namespace {
@@ -97,22 +98,11 @@ void ConversionRun::ReadText(std::u16string& SrcText) {
     QElapsedTimer sinceLastPump;
     sinceLastPump.start();
     const QTextDocument* doc = Text1_->document();
-    SrcText.resize(static_cast<std::size_t>(std::max(0, doc->characterCount() - 1)));
-    std::size_t at = 0;
+    SrcText.clear();
+    SrcText.reserve(static_cast<std::size_t>(std::max(0, doc->characterCount() - 1)));
     const double blocks = doc->blockCount();
-    const QTextBlock first = doc->begin();
-    for (QTextBlock block = first; block.isValid();) {
-        const QString line = block.text();
-        const std::size_t need = (block != first) + static_cast<std::size_t>(line.size());
-        if (at + need > SrcText.size()) SrcText.resize(at + need);
-        char16_t* out = SrcText.data() + at;
-        if (block != first) *out++ = u'\n';
-        // As the box's own plain text has them.
-        for (const QChar ch : line) {
-            const char16_t c = ch.unicode();
-            *out++ = c == u'\u2028' ? u'\n' : c == u'\u00A0' ? u' ' : c;
-        }
-        at += need;
+    for (QTextBlock block = doc->begin(); block.isValid();) {
+        AppendBlockText(block, SrcText);
         block = block.next();
         if (block.isValid() && sinceLastPump.elapsed() >= sliceBudget_.count()) {
             Progress(kReadShare * block.blockNumber() / blocks);
@@ -120,7 +110,6 @@ void ConversionRun::ReadText(std::u16string& SrcText) {
             sinceLastPump.restart();
         }
     }
-    SrcText.resize(at);
 }
 
 void ConversionRun::ShowWaitingMessage() {
@@ -199,7 +188,7 @@ void ConversionRun::PutOriginalBack(bool wasModified) {
     const bool setAside = userDoc_;
     ShowUserDocument();
     // The engine still holds the text as it was read.
-    if (Text1_ && setAside && engine_ && AsU16View(Text1_->toPlainText()) != engine_->Input())
+    if (Text1_ && setAside && engine_ && AsU16View(TextOf(Text1_.data())) != engine_->Input())
         PutTextInBox(Text1_, ToQString(engine_->Input()), pieces_);
     else
         RestorePlace();

@@ -13,6 +13,7 @@
 #include "document/Dialogs.h"
 #include "document/DictionaryMessages.h"
 #include "document/Module1.h"
+#include "ui/BoxText.h"
 #include "ui/ButtonPointer.h"
 #include "ui/ChunkedText.h"
 #include "ui/CommandKeys.h"
@@ -20,6 +21,7 @@
 #include "ui/ConversionUndoPlace.h"
 #include "ui/FileDrop.h"
 #include "ui/HoverFocus.h"
+#include "ui/TextBox.h"
 #include "ui/Twips.h"
 #include "ui/frmAbout.h"
 
@@ -90,7 +92,7 @@ Form1::Form1(Module1& state, Dialogs& dialogs, QWidget* parent)
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
 
-    Text1 = new QPlainTextEdit(this);
+    Text1 = new TextBox(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(TwipsRect(0, 1200, 6495, 3495));
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -157,6 +159,13 @@ void Form1::Undo() { undoPlace_->Undo(); }
 void Form1::Redo() { undoPlace_->Redo(); }
 
 void Form1::OpenFile(const QString& path) { commands_.OpenFile(path); }
+
+void Form1::OpenStartFile(const QString& path) {
+    const bool wasModified = state_.Modified;
+    commands_.OpenFile(path);
+    // A file read always becomes the commands' path.
+    if (commands_.Path().isEmpty()) state_.Modified = wasModified;
+}
 
 bool Form1::Form_Load() {
     state_.AboutOpen = false;
@@ -263,7 +272,7 @@ void Form1::EndProgram() {
     QCoreApplication::exit(0);
 }
 
-QString Form1::DocumentText() const { return Text1->toPlainText(); }
+QString Form1::DocumentText() const { return TextOf(Text1); }
 
 void Form1::SetDocumentText(const QString& text) {
     undoPlace_->Forget();

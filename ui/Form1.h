@@ -36,6 +36,10 @@ class Form1 : public QWidget, private DocumentView {
     // Opens a file named on the command line or dropped on the window, with
     // the save question first when the text is unsaved.
     void OpenFile(const QString& path);
+    // The file named on the command line, opened into the empty text at
+    // start-up: one that cannot be read leaves the text empty and unchanged
+    // after the message.
+    void OpenStartFile(const QString& path);
     const DocumentCommands& Commands() const { return commands_; }
     // True once Exit (or the window's close control) has ended the program.
     bool HasEnded() const { return ended_; }

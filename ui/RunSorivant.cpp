@@ -13,7 +13,7 @@ int RunSorivant(Module1& state, Dialogs& dialogs, const QString& startFile) {
     Form1 form(state, dialogs);
     if (!form.Form_Load()) return 1;
     form.show();
-    if (!startFile.isEmpty()) form.OpenFile(startFile);
+    if (!startFile.isEmpty()) form.OpenStartFile(startFile);
     return QApplication::exec();
 }
 

@@ -24,6 +24,7 @@
 #include "document/Module1.h"
 #include "document/TextConvert.h"
 #include "tests/support/FakeDialogs.h"
+#include "ui/BoxText.h"
 #include "ui/Form1.h"
 #include "ui/frmAbout.h"
 
@@ -115,7 +116,7 @@ void TestAboutIntegration::cleanup() {
 QString TestAboutIntegration::Convert(const QString& text) {
     form_->Text1->setPlainText(text);
     form_->Command4->click();  // returns when the conversion is over
-    return form_->Text1->toPlainText();
+    return TextOf(form_->Text1);
 }
 
 frmAbout* TestAboutIntegration::Info() {

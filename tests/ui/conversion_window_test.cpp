@@ -10,6 +10,7 @@
 
 #include "Form1Fixture.h"
 #include "core/engine/ConversionEngine.h"
+#include "ui/BoxText.h"
 #include "ui/frmAbout.h"
 
 using namespace sorivant;
@@ -117,7 +118,7 @@ void TestConversionWindow::progressNeverPassesMaxAndEndsAtZero() {
     QVERIFY(std::is_sorted(values.begin(), values.end() - 1));
     QCOMPARE(values.last(), 0);
     QCOMPARE(f.form->ProgressBar1->value(), 0);
-    QCOMPARE(f.form->Text1->toPlainText().size(), 40000);
+    QCOMPARE(TextOf(f.form->Text1).size(), 40000);
 }
 
 // The result goes into the box piece by piece; pieces must not split a
@@ -130,9 +131,9 @@ void TestConversionWindow::largeResultArrivesWhole() {
     input += QStringLiteral("ですね\n来てください").repeated(1000);
     f.form->Text1->setPlainText(input);
     f.form->Command4_Click();
-    QCOMPARE(f.form->Text1->toPlainText(), Expected(f.state, input));
+    QCOMPARE(TextOf(f.form->Text1), Expected(f.state, input));
     f.form->Text1->undo();
-    QCOMPARE(f.form->Text1->toPlainText(), input);
+    QCOMPARE(TextOf(f.form->Text1), input);
 }
 
 void TestConversionWindow::typingWhileItRunsChangesNothing() {

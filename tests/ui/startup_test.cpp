@@ -35,6 +35,7 @@ class TestStartup : public QObject {
     void programRunsUntilExitAndEndsWithStatusZero();
     void exitFromInsideAConversionEndsTheProgram();
     void fileGivenAtStartUpIsOpened();
+    void unreadableFileGivenAtStartUpIsNamed_data();
     void unreadableFileGivenAtStartUpIsNamed();
 };
 
@@ -201,21 +202,33 @@ void TestStartup::fileGivenAtStartUpIsOpened() {
     QVERIFY(dialogs.asked.isEmpty());  // unchanged, so Exit did not ask either
 }
 
+void TestStartup::unreadableFileGivenAtStartUpIsNamed_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << QStringLiteral("ない.txt") << QStringLiteral("見つからん");
+    QTest::newRow("a folder") << QStringLiteral("フォルダー") << QStringLiteral("フォルダー");
+}
+
+// The message, then an empty text that is not taken for a change: Exit asks
+// nothing.
 void TestStartup::unreadableFileGivenAtStartUpIsNamed() {
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
     QTemporaryDir folder;
     Module1 state;
     QVERIFY(PrepareFolder(folder, state));
-    const QString file = QDir(folder.path()).filePath(QStringLiteral("ない.txt"));
+    const QString file = QDir(folder.path()).filePath(name);
+    if (name == QStringLiteral("フォルダー")) QVERIFY(QDir(folder.path()).mkdir(name));
     FakeDialogs dialogs;
-    dialogs.answers = {MsgResult::Ok, MsgResult::No};
+    dialogs.answers = {MsgResult::Ok};
     int status = -1;
     QCOMPARE(TextShownAtStartUp(state, dialogs, file, status), QString());
     QCOMPARE(status, 0);
-    QVERIFY(dialogs.asked.size() >= 1);
+    QCOMPARE(dialogs.asked.size(), 1);
     const AskedBox& box = dialogs.asked.first();
-    QVERIFY2(box.prompt.contains(file) && box.prompt.contains(QStringLiteral("見つからん")),
-             qPrintable(box.prompt));
+    QVERIFY2(box.prompt.contains(file) && box.prompt.contains(reason), qPrintable(box.prompt));
     QCOMPARE(box.icon, MsgIcon::Critical);
+    QVERIFY(!dialogs.exhausted);
 }
 
 QTEST_MAIN(TestStartup)

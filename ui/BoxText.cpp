@@ -1,0 +1,78 @@
+#include "ui/BoxText.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <algorithm>
+
+#include "document/TextConvert.h"
+
+namespace sorivant {
+
+bool ContinuesLine(const QTextBlock& block) {
+    return block.blockFormat().boolProperty(kContinuesLine);
+}
+
+void AppendBlockText(const QTextBlock& block, std::u16string& out) {
+    if (block.blockNumber() > 0 && !ContinuesLine(block)) out += u'\n';
+    const QString text = block.text();
+    const std::size_t at = out.size();
+    out += AsU16View(text);
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(), char16_t{0x2028}, u'\n');
+}
+
+QString TextOf(const QPlainTextEdit* box) { return TextOf(box->document()); }
+
+QString TextOf(const QTextDocument* doc) {
+    std::u16string out;
+    out.reserve(static_cast<std::size_t>(std::max(0, doc->characterCount() - 1)));
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        AppendBlockText(block, out);
+    return ToQString(out);
+}
+
+QString TextOf(const QTextDocument* doc, int from, int to) {
+    if (from > to) std::swap(from, to);
+    std::u16string out;
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        std::u16string piece;
+        AppendBlockText(block, piece);
+        // The piece starts with the line end before the block, if it has one.
+        const int lead = static_cast<int>(piece.size()) - block.length() + 1;
+        const int start = std::max(0, from - block.position() + lead);
+        const int end = std::min(static_cast<int>(piece.size()), to - block.position() + lead);
+        if (end > start)
+            out.append(piece, static_cast<std::size_t>(start),
+                       static_cast<std::size_t>(end - start));
+    }
+    return ToQString(out);
+}
+
+std::size_t TextOffset(const QTextDocument* doc, int position) {
+    position = std::clamp(position, 0, doc->characterCount() - 1);
+    int cuts = 0;
+    const QTextBlock last = doc->findBlock(position);
+    for (QTextBlock block = doc->begin(); block.isValid() && block != last; block = block.next())
+        if (block.next().isValid() && ContinuesLine(block.next())) ++cuts;
+    return static_cast<std::size_t>(position - cuts);
+}
+
+int BoxPosition(const QTextDocument* doc, std::size_t offset) {
+    std::size_t start = 0;  // text offset of the block's start
+    QTextBlock block = doc->begin();
+    for (;;) {
+        const QTextBlock next = block.next();
+        const std::size_t length = static_cast<std::size_t>(block.length() - 1);
+        if (!next.isValid() || offset < start + length) break;
+        const std::size_t nextStart = start + length + (ContinuesLine(next) ? 0 : 1);
+        if (offset < nextStart) break;  // at the end of a line
+        start = nextStart;
+        block = next;
+    }
+    const std::size_t within =
+        std::min(offset - start, static_cast<std::size_t>(block.length() - 1));
+    return block.position() + static_cast<int>(within);
+}
+
+}  // namespace sorivant

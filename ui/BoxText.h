@@ -1,0 +1,43 @@
+// The text box's text exactly as the document holds it, whatever the box's
+// paragraphs.
+//
+// The box shows a line end in one of two ways: as the end of a paragraph, or,
+// where many short lines share a paragraph, as QChar::LineSeparator. A long
+// line is shown cut into several paragraphs, since the box lays out and
+// paints a whole paragraph at a time; a paragraph that goes on the line before
+// it carries kContinuesLine in its block format and reads back with no line
+// end before it. Positions in the box and offsets into the text therefore
+// differ by the cuts before them.
+#pragma once
+
+#include <QString>
+#include <QTextFormat>
+#include <cstddef>
+#include <string>
+
+class QPlainTextEdit;
+class QTextBlock;
+class QTextDocument;
+
+namespace sorivant {
+
+inline constexpr int kContinuesLine = QTextFormat::UserProperty + 1;
+
+bool ContinuesLine(const QTextBlock& block);
+
+// What block adds to the text: the line end before it unless it is the first
+// or continues the line before, then its own characters, each line separator
+// read as "\n".
+void AppendBlockText(const QTextBlock& block, std::u16string& out);
+
+QString TextOf(const QPlainTextEdit* box);
+QString TextOf(const QTextDocument* doc);
+// The text between two positions of the box.
+QString TextOf(const QTextDocument* doc, int from, int to);
+
+// Offset into the text of a position in the box, and back; a text offset
+// goes to the box position after any cut there.
+std::size_t TextOffset(const QTextDocument* doc, int position);
+int BoxPosition(const QTextDocument* doc, std::size_t offset);
+
+}  // namespace sorivant
