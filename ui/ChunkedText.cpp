@@ -106,6 +106,9 @@ bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSi
         if (!piece.isEmpty()) cursor.insertText(piece);
         piece.clear();
     };
+    // Within an edit block the cursor does not lay out each paragraph it
+    // makes; the block is closed before the event loop runs.
+    cursor.beginEditBlock();
     std::size_t sincePump = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
@@ -137,11 +140,14 @@ bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSi
         // A piece never ends inside a surrogate pair.
         if (++sincePump >= pieceLength && !QChar::isHighSurrogate(c)) {
             flush();
+            cursor.endEditBlock();
             sincePump = 0;
             if (i + 1 < text.size() && !pacer.Pump(static_cast<qsizetype>(i + 1))) return false;
+            cursor.beginEditBlock();
         }
     }
     flush();
+    cursor.endEditBlock();
     return true;
 }
 
