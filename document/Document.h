@@ -2,23 +2,22 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
-#include "core/codecs/TextEncoding.h"
-#include "document/LineEnds.h"
+#include "core/textfile/TextFile.h"
 
 namespace sorivant {
 
-// How the text is laid down in its file.
-struct DocumentFormat {
-    TextEncoding encoding = TextEncoding::Cp932;
-    LineEndStyle lineEnds = LineEndStyle::CrLf;
-    bool finalLineEnd = true;
+// How the text is laid down in its file, and the file as it was read (none
+// for a new text), so that lines the user left alone keep their bytes.
+struct DocumentFormat : TextFileLayout {
+    std::shared_ptr<const TextFileOrigin> origin;
 
     friend bool operator==(const DocumentFormat&, const DocumentFormat&) = default;
 };
 
 // A new text: code page 932, CR LF, ending with CR LF.
-inline constexpr DocumentFormat kNewTextFormat{};
+inline const DocumentFormat kNewTextFormat{};
 
 struct Document {
     QString text;  // as the text box holds it: "\n" line ends, the final one taken off

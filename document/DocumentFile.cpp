@@ -48,25 +48,22 @@ OpenedDocument ReadDocumentFile(const QString& path) {
     if (const int error = ReadWholeFile(ToFileSystemPath(path), bytes))
         throw DocumentFileError(path,
                                 SystemReason(error, QStringLiteral("ファイルを読めんかったで。")));
-    const TextEncoding encoding = DetectEncoding(bytes);
-    DecodeProblems problems;
-    const std::u16string decoded = DecodeText(bytes, encoding, &problems);
-    BoxText box = ToBoxLineEnds(decoded);
+    OpenedText opened = OpenTextFile(std::move(bytes));
     OpenedDocument out;
-    out.document.text = ToQString(box.text);
-    out.document.format = {encoding, box.style, box.finalLineEnd};
+    out.document.text = ToQString(opened.text);
+    out.document.format = {opened.layout, std::move(opened.origin)};
     out.document.path = QFileInfo(path).absoluteFilePath();
-    out.undecodable = problems.offsets.size();
+    out.undecodable = opened.problems.offsets.size();
     return out;
 }
 
 EncodedDocument EncodeDocument(const QString& boxText, const DocumentFormat& format) {
+    SavedText saved = SaveTextFile(AsU16View(boxText), format, format.origin.get());
     EncodedDocument out;
-    const std::u16string fileText =
-        ToFileLineEnds(AsU16View(boxText), format.lineEnds, format.finalLineEnd);
-    out.bytes = EncodeText(fileText, format.encoding, &out.unmappable);
+    out.bytes = std::move(saved.bytes);
+    out.unmappable = saved.unmappable;
     if (out.unmappable > 0 && format.encoding == TextEncoding::Cp932) {
-        out.firstLost = FirstLostInCp932(fileText);
+        out.firstLost = FirstLostInCp932(saved.linesLosing);
         out.moreLost = out.firstLost.size() > kLostCharactersNamed;
         if (out.moreLost) out.firstLost.removeLast();
     }

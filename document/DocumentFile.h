@@ -41,11 +41,14 @@ struct EncodedDocument {
 // How many lost characters EncodeDocument names.
 inline constexpr qsizetype kLostCharactersNamed = 5;
 
-// The encoding is detected (byte order marks, UTF-8, else code page 932).
-// An empty file gives an empty text. Throws DocumentFileError.
+// The encoding is detected (byte order marks, UTF-8, else code page 932;
+// DetectTextFileEncoding). An empty file gives an empty text. The format
+// keeps the bytes read, for EncodeDocument. Throws DocumentFileError.
 OpenedDocument ReadDocumentFile(const QString& path);
 
-// The inverse of ReadDocumentFile for an unchanged text.
+// The inverse of ReadDocumentFile: the text as it was read gives the bytes it
+// was read from; after edits, the lines left alone keep their bytes
+// (SaveTextFile).
 EncodedDocument EncodeDocument(const QString& boxText, const DocumentFormat& format);
 
 // Replaces the file at the end of path's link chain so that a failure leaves

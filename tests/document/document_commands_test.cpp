@@ -46,7 +46,8 @@ class DocumentCommandsTest : public ::testing::Test {
 TEST_F(DocumentCommandsTest, OpenEditBackAndSaveOverTheFileWritesItsBytes) {
     for (const std::string& bytes :
          {Sjis("一\r\n二"), Sjis("一\n二\n"), Sjis("一\r二\r"), std::string("\xEF\xBB\xBF一\n"),
-          std::string("日本語のUTF-8\r\n")}) {
+          std::string("日本語のUTF-8\r\n"), std::string("\xED\x40\x87\x90\r\n"),
+          Sjis("一\r\n二\n三\r四\r\r\n")}) {
         const QString path = Path(QStringLiteral("a.txt"));
         Write(path, bytes);
         dialogs.openPaths = {path};
@@ -265,6 +266,42 @@ TEST_F(DocumentCommandsTest, SavingThroughAChainOfLinksWritesItsEnd) {
     EXPECT_TRUE(dialogs.asked.first().prompt.contains(QStringLiteral("リンクがぐるぐる")))
         << Q8(dialogs.asked.first().prompt);
     EXPECT_TRUE(state.Modified);
+}
+
+// A real edit: the lines left alone keep their line ends, and a character
+// typed anew takes the code the file used for it.
+TEST_F(DocumentCommandsTest, SavingAnEditKeepsWhatTheFileHadWhereItCan) {
+    const QString path = Path(QStringLiteral("mixed.txt"));
+    Write(path, "\xED\x40\r\n" + Sjis("二\n三\r\r\n四"));
+    dialogs.openPaths = {path};
+    commands.Open();
+    ASSERT_EQ(view.text, QStringLiteral("纊\n二\n三\n四"));
+    view.Edit(QStringLiteral("纊\n二と纊\n三\n四"));
+    dialogs.savePaths = {path};
+    EXPECT_EQ(commands.Save(), SaveOutcome::Saved);
+    EXPECT_EQ(Read(path), "\xED\x40\r\n" + Sjis("二と") + "\xED\x40\n" + Sjis("三\r\r\n四"));
+}
+
+// Places that are not text open as 「\uFFFD」 with a notice; the file keeps
+// their bytes when it is saved back.
+TEST_F(DocumentCommandsTest, UndecodableBytesSurviveOpenEditBackAndSave) {
+    for (const std::string& bytes :
+         {std::string("UTF-8 \xED\xA0\x80 のサロゲート\n"), Sjis("あ") + "\xFF\r\n" + Sjis("い")}) {
+        const QString path = Path(QStringLiteral("bad.txt"));
+        Write(path, bytes);
+        dialogs.openPaths = {path};
+        dialogs.answers = {MsgResult::Ok};
+        commands.Open();
+        ASSERT_EQ(dialogs.asked.size(), 1);
+        EXPECT_TRUE(dialogs.asked.first().prompt.contains(QStringLiteral("1 か所")))
+            << Q8(dialogs.asked.first().prompt);
+        view.Edit(view.text + QStringLiteral("x"));
+        view.Edit(view.text.chopped(1));
+        dialogs.savePaths = {path};
+        EXPECT_EQ(commands.Save(), SaveOutcome::Saved);
+        EXPECT_EQ(Read(path), bytes);
+        dialogs.asked.clear();
+    }
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "document/DocumentFile.h"
-#include "document/LineEnds.h"
 #include "document/SystemFile.h"
 #include "document/TextConvert.h"
 #include "tests/support/TestText.h"
@@ -22,34 +21,6 @@ using test::Sjis;
 using test::U;
 
 std::string Q8(const QString& s) { return s.toStdString(); }
-
-struct LineEndCase {
-    const char* name;
-    std::u16string file;
-    std::u16string box;
-    LineEndStyle style;
-    bool finalLineEnd;
-};
-
-TEST(LineEnds, BoxTextAndStyleOfAFile) {
-    const LineEndCase cases[] = {
-        {"CR LF", u"a\r\nb\r\n", u"a\nb", LineEndStyle::CrLf, true},
-        {"LF", u"a\nb", u"a\nb", LineEndStyle::Lf, false},
-        {"lone CR", u"a\rb\r", u"a\nb", LineEndStyle::Cr, true},
-        {"no line end", u"ab", u"ab", LineEndStyle::CrLf, false},
-        {"empty", u"", u"", LineEndStyle::CrLf, false},
-        {"only a line end", u"\n", u"", LineEndStyle::Lf, true},
-        {"blank last line kept", u"a\r\n\r\n", u"a\n", LineEndStyle::CrLf, true},
-        {"mixed: the most used wins", u"a\nb\r\nc\nd", u"a\nb\nc\nd", LineEndStyle::Lf, false},
-        {"mixed tie: the first wins", u"a\rb\nc", u"a\nb\nc", LineEndStyle::Cr, false},
-    };
-    for (const LineEndCase& c : cases) {
-        const BoxText box = ToBoxLineEnds(c.file);
-        EXPECT_EQ(box.text, c.box) << c.name;
-        EXPECT_EQ(box.style, c.style) << c.name;
-        EXPECT_EQ(box.finalLineEnd, c.finalLineEnd) << c.name;
-    }
-}
 
 class DocumentFileTest : public ::testing::Test {
   protected:
@@ -68,6 +39,7 @@ struct RoundTrip {
     TextEncoding encoding;
     std::u16string box;   // what the text box shows
     std::string written;  // empty: the same bytes
+    std::size_t undecodable = 0;
 };
 
 TEST_F(DocumentFileTest, OpenThenSaveUnchangedWritesTheSameBytes) {
@@ -106,11 +78,35 @@ TEST_F(DocumentFileTest, OpenThenSaveUnchangedWritesTheSameBytes) {
          TextEncoding::Utf16BeBom,
          u"\u3042",
          {}},
-        // Two byte codes for one character: written as Windows writes it.
-        {"IBM extension in the NEC-selected rows", "\xED\x40\r\n", TextEncoding::Cp932, u"\u7E8A",
-         "\xFA\x5C\r\n"},
-        {"NEC row 13 duplicate of a JIS symbol", "\x87\x90", TextEncoding::Cp932, u"\u2252",
-         "\x81\xE0"},
+        // Two byte codes for one character: the file's own is kept.
+        {"IBM extension in the NEC-selected rows",
+         "\xED\x40\r\n",
+         TextEncoding::Cp932,
+         u"\u7E8A",
+         {}},
+        {"NEC row 13 duplicate of a JIS symbol", "\x87\x90", TextEncoding::Cp932, u"\u2252", {}},
+        {"mixed line ends",
+         Sjis("一\r\n二\n三\r四\n五"),
+         TextEncoding::Cp932,
+         U("一\n二\n三\n四\n五"),
+         {}},
+        {"CR CR LF is one line end",
+         Sjis("一\r\r\n二\r\r\n"),
+         TextEncoding::Cp932,
+         U("一\n二"),
+         {}},
+        {"undecodable bytes",
+         Sjis("あ") + "\xFF\x81\r\n",
+         TextEncoding::Cp932,
+         U("あ\uFFFD\uFFFD"),
+         {},
+         2},
+        {"UTF-8 with a surrogate in three bytes",
+         "日本語\xED\xA0\x80です\n",
+         TextEncoding::Utf8,
+         U("日本語\uFFFDです"),
+         {},
+         1},
     };
     for (const RoundTrip& c : cases) {
         const QString path = Path(QStringLiteral("round.txt"));
@@ -118,7 +114,7 @@ TEST_F(DocumentFileTest, OpenThenSaveUnchangedWritesTheSameBytes) {
         const OpenedDocument opened = ReadDocumentFile(path);
         EXPECT_EQ(opened.document.format.encoding, c.encoding) << c.name;
         EXPECT_EQ(ToU16(opened.document.text), c.box) << c.name;
-        EXPECT_EQ(opened.undecodable, 0u) << c.name;
+        EXPECT_EQ(opened.undecodable, c.undecodable) << c.name;
         const EncodedDocument encoded =
             EncodeDocument(opened.document.text, opened.document.format);
         EXPECT_EQ(encoded.bytes, c.written.empty() ? c.bytes : c.written) << c.name;

@@ -1,0 +1,135 @@
+#include "core/textfile/TextFile.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/textfile/TextFileLines.h"
+
+namespace sorivant {
+namespace {
+
+bool IsSurrogateInUtf8(std::string_view bytes, std::size_t i) {
+    return i + 2 < bytes.size() && static_cast<unsigned char>(bytes[i]) == 0xED &&
+           (static_cast<unsigned char>(bytes[i + 1]) & 0xE0) == 0xA0 &&
+           (static_cast<unsigned char>(bytes[i + 2]) & 0xC0) == 0x80;
+}
+
+std::vector<std::u16string_view> SplitBoxLines(std::u16string_view text) {
+    std::vector<std::u16string_view> lines;
+    for (;;) {
+        const std::size_t end = text.find(u'\n');
+        lines.push_back(text.substr(0, end));
+        if (end == std::u16string_view::npos) return lines;
+        text.remove_prefix(end + 1);
+    }
+}
+
+// Each line of the new text and the line of the file it stands for.
+struct LineMatch {
+    std::size_t prefix = 0;  // new line i < prefix is file line i, unchanged
+    std::size_t suffix = 0;  // the last suffix new lines are the file's last, unchanged
+    bool sameCount = false;  // the lines between correspond one to one
+};
+
+LineMatch MatchLines(const std::vector<std::u16string_view>& now, const FileLines& file,
+                     std::string_view body, TextEncoding encoding) {
+    std::u16string decoded;
+    const auto same = [&](std::size_t newLine, std::size_t fileLine) {
+        const FileLine& l = file.lines[fileLine];
+        decoded.clear();
+        DecodeTextAppend(body.substr(l.begin, l.contentEnd - l.begin), encoding, decoded);
+        return decoded == now[newLine];
+    };
+    const std::size_t n = file.lines.size();
+    const std::size_t m = now.size();
+    LineMatch match;
+    while (match.prefix < std::min(n, m) && same(match.prefix, match.prefix)) ++match.prefix;
+    while (match.prefix + match.suffix < std::min(n, m) &&
+           same(m - 1 - match.suffix, n - 1 - match.suffix))
+        ++match.suffix;
+    match.sameCount = n == m;
+    return match;
+}
+
+void AppendEncoded(std::u16string_view text, TextEncoding encoding, const Cp932Choices* choices,
+                   SavedText& out) {
+    const std::size_t before = out.unmappable;
+    EncodeTextAppend(text, encoding, out.bytes, &out.unmappable, choices);
+    if (out.unmappable != before) {
+        out.linesLosing.append(text);
+        out.linesLosing.push_back(u'\n');
+    }
+}
+
+}  // namespace
+
+TextEncoding DetectTextFileEncoding(std::string_view bytes) {
+    const TextEncoding detected = DetectEncoding(bytes);
+    if (detected != TextEncoding::Cp932) return detected;
+    std::size_t first = 0;
+    while (first < bytes.size() && !IsSurrogateInUtf8(bytes, first)) ++first;
+    if (first == bytes.size()) return detected;
+    std::string masked(bytes);
+    for (std::size_t i = first; i < masked.size(); ++i)
+        if (IsSurrogateInUtf8(masked, i)) masked.replace(i, 3, "\xE3\x81\x82");  // あ
+    return DetectEncoding(masked) == TextEncoding::Utf8 ? TextEncoding::Utf8 : detected;
+}
+
+OpenedText OpenTextFile(std::string bytes) {
+    auto origin = std::make_shared<TextFileOrigin>();
+    origin->encoding = DetectTextFileEncoding(bytes);
+    origin->bytes = std::move(bytes);
+    const TextEncoding encoding = origin->encoding;
+    const std::size_t bom = BomLength(encoding);
+    const std::string_view body = std::string_view(origin->bytes).substr(bom);
+    const FileLines file = SplitFileLines(body, encoding);
+
+    OpenedText out;
+    out.text.reserve(body.size());
+    for (std::size_t i = 0; i < file.lines.size(); ++i) {
+        const FileLine& l = file.lines[i];
+        if (i > 0) out.text.push_back(u'\n');
+        DecodeTextAppend(body.substr(l.begin, l.contentEnd - l.begin), encoding, out.text,
+                         &out.problems, bom + l.begin, &origin->choices);
+    }
+    out.layout = {encoding, file.mostUsed, file.finalLineEnd};
+    out.origin = std::move(origin);
+    return out;
+}
+
+SavedText SaveTextFile(std::u16string_view text, const TextFileLayout& layout,
+                       const TextFileOrigin* origin) {
+    if (origin && origin->encoding != layout.encoding) origin = nullptr;
+    const TextEncoding encoding = layout.encoding;
+    const std::string_view body =
+        origin ? std::string_view(origin->bytes).substr(BomLength(encoding)) : std::string_view();
+    const FileLines file = SplitFileLines(body, encoding);
+    const std::vector<std::u16string_view> now = SplitBoxLines(text);
+    const LineMatch match = origin ? MatchLines(now, file, body, encoding) : LineMatch{};
+    const Cp932Choices* choices = origin ? &origin->choices : nullptr;
+
+    SavedText out;
+    out.bytes.reserve(body.size() + text.size() + 8);
+    out.bytes += ByteOrderMark(encoding);
+    const std::size_t m = now.size();
+    const std::size_t n = file.lines.size();
+    for (std::size_t i = 0; i < m; ++i) {
+        // The file line this one is (unchanged), or stands for (changed).
+        const bool unchanged = i < match.prefix || i >= m - match.suffix;
+        const std::size_t j = i < match.prefix ? i : i + n - m;
+        const FileLine* line = unchanged || match.sameCount ? &file.lines[j] : nullptr;
+        if (unchanged)
+            out.bytes += body.substr(line->begin, line->contentEnd - line->begin);
+        else
+            AppendEncoded(now[i], encoding, choices, out);
+        if (i + 1 < m || layout.finalLineEnd) {
+            if (line && line->hasLineEnd())
+                out.bytes += body.substr(line->contentEnd, line->end - line->contentEnd);
+            else
+                EncodeTextAppend(LineEndChars(layout.lineEnds), encoding, out.bytes);
+        }
+    }
+    return out;
+}
+
+}  // namespace sorivant

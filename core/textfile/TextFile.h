@@ -1,0 +1,67 @@
+// A text file read for editing and written back: the text as the box holds
+// it, and enough of the file to write every line that is as it was read with
+// the very bytes it was read from.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/codecs/Cp932Choices.h"
+#include "core/codecs/TextEncoding.h"
+#include "core/textfile/LineEnds.h"
+
+namespace sorivant {
+
+// The file as it was read.
+struct TextFileOrigin {
+    TextEncoding encoding = TextEncoding::Cp932;
+    std::string bytes;     // whole, byte order mark included
+    Cp932Choices choices;  // the codes it used among code page 932's duplicates
+};
+
+// How a text is laid down in its file; for a text read from a file, as the
+// file had it.
+struct TextFileLayout {
+    TextEncoding encoding = TextEncoding::Cp932;
+    LineEndStyle lineEnds = LineEndStyle::CrLf;  // for lines that bring none of their own
+    bool finalLineEnd = true;
+
+    friend bool operator==(const TextFileLayout&, const TextFileLayout&) = default;
+};
+
+struct OpenedText {
+    std::u16string text;  // "\n" line ends, the final one taken off
+    TextFileLayout layout;
+    DecodeProblems problems;  // byte offsets of what is not text in the encoding
+    std::shared_ptr<const TextFileOrigin> origin;
+};
+
+// DetectEncoding, except for UTF-8 with surrogates written as three bytes
+// each (ED A0 80 for U+D800). No UTF-8 decoder takes those, but the rest of
+// such a file is UTF-8, which code page 932 would misread throughout: the
+// surrogates count as characters in the detection, so the file is UTF-8 with
+// those places undecodable.
+TextEncoding DetectTextFileEncoding(std::string_view bytes);
+
+// Detects the encoding and decodes the file line by line (SplitFileLines).
+OpenedText OpenTextFile(std::string bytes);
+
+struct SavedText {
+    std::string bytes;
+    std::size_t unmappable = 0;  // characters the encoding cannot hold
+    std::u16string linesLosing;  // the lines that lose them, for naming them
+};
+
+// The bytes for text. With an origin in the layout's encoding, every line
+// that is as it was read (matched from the start and from the end) is written
+// with its own bytes, line end included; the other lines are encoded with the
+// file's own duplicate codes, and where the number of lines between the
+// matched ones is unchanged each keeps the line end of the line it replaces;
+// any other line end is layout.lineEnds. The text as it was read gives
+// origin's bytes exactly. Without an origin, the text is simply encoded.
+SavedText SaveTextFile(std::u16string_view text, const TextFileLayout& layout,
+                       const TextFileOrigin* origin);
+
+}  // namespace sorivant
