@@ -138,7 +138,9 @@ def iru_not_oru(sub, changed):
 
 def nai_adjective(sub, changed):
     for i, t, offsets, piece in changed:
-        if "ん" not in piece or not any(t.surface[o] == "な" for o in offsets):
+        # The row writes ん for this な, the text before it unchanged (らない → らん; not ないから → ねーけん).
+        if not any(t.surface[o] == "な" and sub.dialect.startswith(
+                sub.source[:t.start + o - sub.start] + "ん") for o in offsets):
             continue
         before = sub.tokens[i - 1] if i > 0 else None
         if before is not None and before.pos2 == "ナイ形容詞語幹":
@@ -184,11 +186,26 @@ def node_not_conjunctive(sub, changed):
         text = sub.sentence
         at = text.find("ので", c.start, c.end)
         while at >= 0:
-            whole = [t for t in sub.tokens if t.start <= at and at + 2 <= t.end]
-            if not (whole and (whole[0].pos1 == "接続詞" or (whole[0].surface == "ので" and whole[0].pos2 == "接続助詞"))):
+            if not _conjunctive_node(sub.tokens, at):
                 return "+".join(t.describe() for t in sub.tokens_over(at, at + 2))
             at = text.find("ので", at + 1, c.end)
     return None
+
+
+# What follows the の + で of an explanation (のである, のでは, のでしょう) rather than of 'because'.
+EXPLANATION_NEXT = {"ある", "あり", "あれ", "あろ", "あっ", "は", "も", "しか", "す", "しょう", "しょ", "ござい"}
+
+
+def _conjunctive_node(tokens, at):
+    """Whether the ので at that index is 'because': one token ので (接続助詞, or 接続詞 なので), or
+    UniDic's の + で not followed by an explanation's ある, は, も ..."""
+    for i, t in enumerate(tokens):
+        if t.start <= at and at + 2 <= t.end:
+            return t.pos1 == "接続詞" or (t.surface == "ので" and t.pos2 == "接続助詞")
+        if t.start == at and t.surface == "の" and i + 1 < len(tokens) and tokens[i + 1].surface == "で":
+            after = tokens[i + 2] if i + 2 < len(tokens) else None
+            return tokens[i + 1].pos1 == "助動詞" and (after is None or after.surface not in EXPLANATION_NEXT)
+    return False
 
 
 def ii_not_good(sub, changed):
@@ -250,9 +267,13 @@ class WordMatcher:
     def candidates(self, row, sub):
         return [t for t in sub.tokens_over(sub.start, sub.end) if same_pos(row.pos, t, self.unidic)]
 
-    @staticmethod
-    def in_other_guise(row, sub):
-        return any(same_word_in_other_guise(row.lemma, row.pos, t) for t in sub.tokens_over(sub.start, sub.end))
+    def in_other_guise(self, row, sub):
+        tokens = sub.tokens_over(sub.start, sub.end)
+        if any(same_word_in_other_guise(row.lemma, row.pos, t) for t in tokens):
+            return True
+        # UniDic's short units: ので as の + で.
+        return self.unidic and any("".join(t.surface for t in tokens[i:j]) == row.lemma
+                                   for i in range(len(tokens)) for j in range(i + 2, len(tokens) + 1))
 
     @staticmethod
     def spelled_alike(lemma, t):

@@ -70,11 +70,11 @@ class AuditFixture(unittest.TestCase):
         self.assertEqual(shown, wanted)
 
     def test_counts_per_thousand(self):
-        # 41 substitutions change text and one guard row matches; each misfire sentence has one flagged.
+        # 43 substitutions change text and one guard row matches; each misfire sentence has one flagged.
         n = len(expectations())
         flagged = sum(1 for _, k in expectations() if k)
-        self.assertIn(f"文 / sentences: {n}   置き換え / substitutions: 41 ", self.report)
-        self.assertIn(f"flagged substitutions: {flagged} = {1000 * flagged / 41:.2f} / 1000 置き換え", self.report)
+        self.assertIn(f"文 / sentences: {n}   置き換え / substitutions: 43 ", self.report)
+        self.assertIn(f"flagged substitutions: {flagged} = {1000 * flagged / 43:.2f} / 1000 置き換え", self.report)
         self.assertIn("guard rows matched: 1;", self.report)
         self.assertIn(f"疑わしい文 / sentences with a flag: {flagged} = {1000 * flagged / n:.2f} / 1000 文", self.report)
 
@@ -82,6 +82,23 @@ class AuditFixture(unittest.TestCase):
         self.assertIn("11行目 ので → けぇ  [fixture/rows.tsv:11]", self.report)
         self.assertIn("ためのも【ので】ある。", self.report)
         self.assertIn("→ ためのも【けぇ】ある。", self.report)
+
+
+@unittest.skipUnless(os.path.isfile("/var/lib/mecab/dic/unidic/sys.dic"), "unidic-mecab is not installed")
+class WithUniDic(unittest.TestCase):
+    def test_parts_of_speech_read_alike_and_correct_conversions_pass(self):
+        from audit import checks
+        pos_kinds = {k.name for k in checks.KINDS} - {"inside-word", "wrong-word"}
+        with tempfile.TemporaryDirectory() as tmp:
+            code, _, errors, found = audit(tmp, "--unidic")
+        self.assertEqual(code, 0, errors)
+        for sentence, kinds in expectations():
+            with self.subTest(sentence=sentence):
+                got = found.get(sentence, set())
+                if kinds:
+                    self.assertEqual(got & pos_kinds, kinds & pos_kinds)
+                else:
+                    self.assertEqual(got, set())
 
 
 class Thresholds(unittest.TestCase):
@@ -138,7 +155,7 @@ class RowMap(unittest.TestCase):
             (good.replace("3\tfixture", "x\tfixture", 1), "d.rows.tsv:4: row number expected"),
             (good.replace("16\tfixture", "99\tfixture", 1), "d.rows.tsv:17: row 99 is not in the dictionary"),
             (good.replace("16\tfixture", "15\tfixture", 1), "d.rows.tsv:17: row 15 listed twice"),
-            ("\n".join(good.splitlines()[:-1]) + "\n", "lists 19 rows, the dictionary has 20"),
+            ("\n".join(good.splitlines()[:-1]) + "\n", "lists 20 rows, the dictionary has 21"),
         ]
         for text, message in cases:
             with self.subTest(message=message), tempfile.TemporaryDirectory() as tmp:
