@@ -1,5 +1,8 @@
-# `cpack` in a release build makes sorivant_<version>_amd64.deb from the
-# install rules.
+# `cpack` in a release build makes, from the install rules, one package per
+# component: sorivant_<version>_amd64.deb (the programs and dictionaries),
+# libsorivant-dev (the library, its header, CMake package and sorivant.pc) and
+# python3-sorivant (the Python module with its own copy of the dictionaries,
+# so that it installs on its own).
 set(CPACK_PACKAGE_NAME sorivant)
 set(CPACK_PACKAGE_VENDOR "The Sorivant developers")
 set(CPACK_PACKAGE_CONTACT "The Sorivant developers <maintainers@sorivant.org>")
@@ -24,5 +27,37 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 # with Japanese glyphs and the Japanese texts of Qt's standard dialogs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-vlgothic, qt6-translations-l10n")
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL Unspecified dev)
+if(SORIVANT_PYTHON)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+endif()
+set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME sorivant)
+
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME libsorivant-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+# A shlibs file and the ldconfig trigger for libsorivant.so.1.
+set(CPACK_DEBIAN_DEV_PACKAGE_GENERATE_SHLIBS ON)
+# The dictionaries a name is looked up in live in the program's package.
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "sorivant (= ${PROJECT_VERSION})")
+set(CPACK_COMPONENT_DEV_DESCRIPTION
+    "Hiroshima dialect conversion library: development files
+ libsorivant converts standard Japanese into Hiroshima dialect with the
+ phrase dictionaries of Sorivant, as its programs do. This package holds the
+ C++ header, the shared and the static library, the CMake package
+ (find_package(Sorivant)) and the pkg-config file sorivant.pc.")
+
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-sorivant)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+    "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}), python3 (<< ${Python3_VERSION_MAJOR}.${SORIVANT_PYTHON_NEXT_MINOR})")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-dask, python3-distributed")
+set(CPACK_COMPONENT_PYTHON_DESCRIPTION
+    "Hiroshima dialect conversion for Python 3
+ The sorivant module converts standard Japanese into Hiroshima dialect with
+ Sorivant's phrase dictionaries, which it brings along: convert, explain and
+ check, without the interpreter lock, with type stubs. A Dictionary pickles
+ by path for process pools and Dask.")
 
 include(CPack)
