@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::string_view kUsageText =
     "使い方: sorivant-convert [-d 辞書ファイル] [--sjis | --utf8] [入力ファイル]\n"
+    "        sorivant-convert -o 出力フォルダー [-r] [-d 辞書ファイル] [--sjis | --utf8] ファイル…\n"
     "        sorivant-convert --check [-d 辞書ファイル]\n"
     "        sorivant-convert --explain [-d 辞書ファイル] [--sjis | --utf8] [入力ファイル]\n"
     "        sorivant-convert --version | --help\n"
@@ -20,6 +21,10 @@ constexpr std::string_view kUsageText =
     "それ以外は Shift_JIS (コードページ 932) です。\n"
     "  -d FILE   使う辞書 (既定: 「広島弁.dic」)。フォルダーを含まない名前は\n"
     "            ~/.local/share/sorivant、インストール先、実行ファイルのフォルダーの順に探す\n"
+    "  -o DIR    ファイルごとに変換して DIR に同じ名前で書く (いくつも同時に、それぞれの\n"
+    "            文字コードのまま)。最後に変換・スキップ・失敗の件数を書き、失敗があれば\n"
+    "            終了コード 3。入力を上書きすることはない\n"
+    "  -r        -o でフォルダーを中まで変換し、木の形のまま DIR に書く\n"
     "  --sjis    入力と出力を Shift_JIS (コードページ 932) に決める\n"
     "  --utf8    入力と出力を UTF-8 に決める\n"
     "  --check   辞書を読み込み、読んだ文字コード、決して使われない行、読めない行、\n"

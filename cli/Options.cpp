@@ -26,6 +26,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             if (++i == argc || std::string_view(argv[i]).empty())
                 return fail(std::string(a) + " のあとに辞書ファイルを指定してください。");
             opt.dictionary = PathFromUtf8(argv[i]);
+        } else if (!optionsEnded && (a == "-o" || a == "--output-dir")) {
+            if (++i == argc || std::string_view(argv[i]).empty())
+                return fail(std::string(a) + " のあとに出力先のフォルダーを指定してください。");
+            opt.outputDir = PathFromUtf8(argv[i]);
+        } else if (!optionsEnded && (a == "-r" || a == "--recursive")) {
+            opt.recursive = true;
         } else if (!optionsEnded && a == "--utf8") {
             if (!forceEncoding(TextEncoding::Utf8))
                 return fail("--sjis と --utf8 は一緒には使えません。");
@@ -45,11 +51,26 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
             return fail("知らないオプションです: 「" + EscapeForDisplay(a) + "」");
         } else {
-            if (inputGiven) return fail("入力ファイルは一つだけ指定できます。");
-            inputGiven = true;
             if (a.empty()) return fail("入力ファイルの名前が空です。");
-            if (optionsEnded || a != "-") opt.input = PathFromUtf8(a);
+            if (!optionsEnded && a == "-") {
+                opt.inputs.emplace_back();  // standard input, which a batch cannot take
+            } else {
+                opt.inputs.push_back(PathFromUtf8(a));
+            }
+            if (!inputGiven && (optionsEnded || a != "-")) opt.input = opt.inputs.back();
+            inputGiven = true;
         }
+    }
+    if (opt.outputDir) {
+        if (opt.inputs.empty()) return fail("-o には入力ファイルかフォルダーを指定してください。");
+        for (const auto& in : opt.inputs)
+            if (in.empty()) return fail("-o では標準入力「-」は使えません。");
+        if (opt.check || opt.explain)
+            return fail("-o は --check や --explain と一緒には使えません。");
+    } else {
+        if (opt.inputs.size() > 1)
+            return fail("入力ファイルは一つだけ指定できます (多くのファイルは -o フォルダー で)。");
+        if (opt.recursive) return fail("-r は -o フォルダー と一緒に使ってください。");
     }
     if (opt.check && inputGiven) return fail("--check には入力ファイルを指定できません。");
     if (opt.check && opt.explain) return fail("--check と --explain は一緒には使えません。");

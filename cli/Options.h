@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/codecs/TextEncoding.h"
 
@@ -12,7 +13,12 @@ namespace sorivant::cli {
 struct Options {
     std::filesystem::path dictionary;            // empty: the default beside the executable
     std::optional<std::filesystem::path> input;  // none: standard input
-    std::optional<TextEncoding> encoding;        // none: detected from the input
+    // -o OUT_DIR FILE…: every input, each to the same name in outputDir;
+    // folders walked with -r.
+    std::optional<std::filesystem::path> outputDir;
+    std::vector<std::filesystem::path> inputs;
+    bool recursive = false;
+    std::optional<TextEncoding> encoding;  // none: detected from the input
     bool check = false;
     bool explain = false;
     bool help = false;

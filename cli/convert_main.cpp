@@ -4,14 +4,17 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "cli/Batch.h"
 #include "cli/ByteStreams.h"
 #include "cli/CheckReport.h"
 #include "cli/Explain.h"
 #include "cli/Messages.h"
 #include "cli/Options.h"
 #include "cli/Platform.h"
+#include "cli/Progress.h"
 #include "cli/StandardStreams.h"
 #include "cli/StreamConvert.h"
 #include "cli/WholeText.h"
@@ -77,6 +80,26 @@ int Convert(const Options& opt, const Dictionary& dic, const StandardStreams& st
     return kOk;
 }
 
+// -o OUT_DIR: every input converted on the machine's cores, a summary last;
+// kInputOutput when any file failed.
+int ConvertBatch(const Options& opt, const Dictionary& dic) {
+    if (const std::string warning = DamagedDictionaryWarning(dic); !warning.empty())
+        Complain(warning);
+    const BatchPlan plan = PlanBatch(opt.inputs, *opt.outputDir, opt.recursive);
+    ProgressLine progress;
+    BatchReport report;
+    report.complain = [&](std::string_view message) {
+        progress.Clear();
+        Complain(message);
+    };
+    report.progress = [&](std::size_t done, std::size_t total) { progress.Update(done, total); };
+    const BatchSummary summary =
+        RunBatch(dic, plan, opt.encoding, std::thread::hardware_concurrency(), report);
+    progress.Clear();
+    Complain(SummaryText(summary));
+    return summary.failed > 0 ? kInputOutput : kOk;
+}
+
 int Run(int argc, char** argv) {
     const StandardStreams streams = PrepareStandardStreams();
     UseBinaryStandardStreams();
@@ -115,6 +138,7 @@ int Run(int argc, char** argv) {
         }
         return CheckStatus(*dic);
     }
+    if (opt->outputDir) return ConvertBatch(*opt, *dic);
     return Convert(*opt, *dic, streams);
 }
 
