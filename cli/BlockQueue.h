@@ -8,11 +8,18 @@
 #include <mutex>
 #include <string>
 
+#include "core/codecs/TextEncoding.h"
+
 namespace sorivant::cli {
 
 struct DecodedBlock {
     std::u16string text;
-    bool end = false;  // the input ends with this block
+    bool end = false;     // no block follows
+    bool broken = false;  // and the input stopped at an undecodable byte after this one
+    // The encoding to write the text in: until a byte decides it, the text is
+    // ASCII, which every encoding here writes alike.
+    TextEncoding encoding = TextEncoding::Cp932;
+    Cp932Choices choices;  // the codes the input chose, as far as it has been read
 };
 
 class BlockQueue {

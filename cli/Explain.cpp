@@ -10,15 +10,25 @@ std::u16string Number(std::size_t n) {
 
 }  // namespace
 
-std::u16string ExplainText(const Dictionary& dic, std::u16string_view text) {
-    const auto found = FindSubstitutions(dic, text);
-    std::u16string out;
-    for (const Substitution& s : found) {
-        const DicRow& r = dic.DicTable()[s.row];
+std::size_t ExplainStep::Step(std::u16string_view text, std::size_t until, std::u16string& out) {
+    found_.clear();
+    const std::size_t done = finder_.Find(text, until, found_);
+    for (const Substitution& s : found_) {
+        const DicRow& r = dic_.DicTable()[s.row];
         out += Number(s.position) + u" (" + Number(s.line) + u":" + Number(s.column) + u") " +
                Number(s.row + 1) + u"行目: " + r.SourceText + u" → " + r.DialectText + u"\n";
     }
-    out += u"置き換え " + Number(found.size()) + u" か所\n";
+    count_ += found_.size();
+    return done;
+}
+
+void ExplainStep::Finish(std::u16string& out) { out += u"置き換え " + Number(count_) + u" か所\n"; }
+
+std::u16string ExplainText(const Dictionary& dic, std::u16string_view text) {
+    ExplainStep step(dic);
+    std::u16string out;
+    step.Step(text, text.size(), out);
+    step.Finish(out);
     return out;
 }
 

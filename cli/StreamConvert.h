@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "cli/ByteStreams.h"
 #include "core/codecs/TextEncoding.h"
@@ -23,10 +25,47 @@ struct StreamResult {
     std::size_t unmappable = 0;                   // characters the output encoding could not hold
 };
 
-// Converts everything in to out. Unless forced, the encoding is detected from
-// the first block (DetectEncodingOfStart) and the output is written in it, its
-// byte order mark included. On an undecodable byte the output stops before
-// the block that holds it. blockBytes is the read size; tests make it small.
+// What the decoded text goes through before it is encoded again: the
+// conversion, or --explain's listing.
+class TextStep {
+  public:
+    virtual ~TextStep() = default;
+    // Works through the positions of text before until onto the end of out
+    // and returns where it stopped: until, or past it when a replacement that
+    // starts before until ends later. The rest of text is only looked at. Each
+    // call gets the text that follows what the calls before consumed.
+    virtual std::size_t Step(std::u16string_view text, std::size_t until, std::u16string& out) = 0;
+    // What follows the last step, when the input ended cleanly.
+    virtual void Finish(std::u16string&) {}
+    // True when parts of the text cut just after line ends can be stepped
+    // through on several threads at once, each onto an out of its own, and
+    // there is nothing to finish.
+    virtual bool Independent() const { return false; }
+};
+
+// The conversion itself: ConvertTextUntil.
+class ConvertStep : public TextStep {
+  public:
+    explicit ConvertStep(const Dictionary& dic) : dic_(dic) {}
+    std::size_t Step(std::u16string_view text, std::size_t until, std::u16string& out) override;
+    bool Independent() const override { return true; }
+
+  private:
+    const Dictionary& dic_;
+};
+
+// Reads everything from in and writes what step makes of it to out. Unless
+// forced, the encoding is detected as the bytes come (DetectEncoding: ASCII
+// decides nothing, and the first bytes that do decide hold for the stream),
+// and the output is written in it, its byte order mark included; code page
+// 932 output keeps the input's codes among duplicates (Cp932Choices). On an
+// undecodable byte everything before it is written, then the stream stops.
+// blockBytes is the read size; tests make it small.
+StreamResult TransformStream(const Dictionary& dic, TextStep& step, ByteSource& in, ByteSink& out,
+                             std::optional<TextEncoding> force,
+                             std::size_t blockBytes = kBlockBytes);
+
+// TransformStream with the conversion.
 StreamResult ConvertStream(const Dictionary& dic, ByteSource& in, ByteSink& out,
                            std::optional<TextEncoding> force, std::size_t blockBytes = kBlockBytes);
 

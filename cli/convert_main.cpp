@@ -17,7 +17,6 @@
 #include "cli/Progress.h"
 #include "cli/StandardStreams.h"
 #include "cli/StreamConvert.h"
-#include "cli/WholeText.h"
 #include "core/dictionary/Dictionary.h"
 #include "core/dictionary/DictionaryFolders.h"
 #include "core/platform/DisplayPath.h"
@@ -56,11 +55,10 @@ int Convert(const Options& opt, const Dictionary& dic, const StandardStreams& st
 
     FileSource in(file ? file.get() : stdin);
     FileSink out(stdout);
-    const StreamResult r =
-        opt.explain
-            ? TransformWhole(in, out, opt.encoding,
-                             [&](std::u16string_view text) { return ExplainText(dic, text); })
-            : ConvertStream(dic, in, out, opt.encoding);
+    ExplainStep explain(dic);
+    ConvertStep convert(dic);
+    TextStep& step = opt.explain ? static_cast<TextStep&>(explain) : convert;
+    const StreamResult r = TransformStream(dic, step, in, out, opt.encoding);
     switch (r.status) {
         case StreamResult::Status::Ok:
             break;

@@ -35,12 +35,6 @@ std::size_t Implausible(std::u16string_view text) {
     return n;
 }
 
-bool HasMultiByte(std::string_view bytes) {
-    for (char b : bytes)
-        if (static_cast<unsigned char>(b) >= 0x80) return true;
-    return false;
-}
-
 void DecodeUtf8Lenient(std::string_view bytes, std::size_t base, std::u16string& out,
                        DecodeProblems* problems) {
     // A piece at a time, so that each damaged byte costs a piece at most and
@@ -148,25 +142,72 @@ std::size_t Cp932Tail(std::string_view bytes) {
     return 0;
 }
 
-TextEncoding Detect(std::string_view bytes, bool partial) {
-    if (StartsWith(bytes, kUtf8Bom)) return TextEncoding::Utf8Bom;
-    if (StartsWith(bytes, kUtf16LeBom)) return TextEncoding::Utf16LeBom;
-    if (StartsWith(bytes, kUtf16BeBom)) return TextEncoding::Utf16BeBom;
-    if (!HasMultiByte(bytes)) return TextEncoding::Cp932;
-    const auto utf8 = DecodeUtf8(partial ? bytes.substr(0, bytes.size() - Utf8Tail(bytes)) : bytes);
-    if (!utf8) return TextEncoding::Cp932;
+// Where UTF-8 first cannot read bytes (bytes.size() when it reads them all;
+// with cutOff, a character cut short at the end is readable).
+std::size_t Utf8Readable(std::string_view bytes, bool cutOff) {
+    std::u16string scratch;
+    std::size_t bad = 0;
+    if (cutOff ? DecodeUtf8WholeChars(bytes, scratch, &bad).has_value()
+               : DecodeUtf8Append(bytes, scratch, &bad))
+        return bytes.size();
+    return bad;
+}
+
+std::size_t Cp932Readable(std::string_view bytes, bool cutOff) {
+    std::u16string scratch;
     DecodeProblems problems;
-    const std::u16string cp932 =
-        DecodeCp932(partial ? bytes.substr(0, bytes.size() - Cp932Tail(bytes)) : bytes, &problems);
-    if (!problems.empty()) return TextEncoding::Utf8;
+    if (cutOff)
+        DecodeCp932WholeChars(bytes, scratch, &problems);
+    else
+        DecodeCp932Append(bytes, scratch, &problems);
+    return problems.empty() ? bytes.size() : problems.offsets.front();
+}
+
+TextEncoding Decide(std::string_view bytes, bool complete) {
+    const bool cutOff = !complete || bytes.size() > kDetectionWindow;
+    bytes = bytes.substr(0, kDetectionWindow);
+    const std::size_t utf8End = Utf8Readable(bytes, cutOff);
+    const std::size_t cp932End = Cp932Readable(bytes, cutOff);
+    if (utf8End == 0) return TextEncoding::Cp932;
+    if (cp932End == 0) return TextEncoding::Utf8;
+    // Both read the sample; one of them may stop in the middle of a character
+    // of the other, which counts against neither.
+    const std::string_view sample = bytes.substr(0, std::min(utf8End, cp932End));
+    const auto utf8 = DecodeUtf8(sample.substr(0, sample.size() - Utf8Tail(sample)));
+    const std::u16string cp932 = DecodeCp932(sample.substr(0, sample.size() - Cp932Tail(sample)));
+    if (!utf8) return TextEncoding::Cp932;
     return Implausible(*utf8) <= Implausible(cp932) ? TextEncoding::Utf8 : TextEncoding::Cp932;
+}
+
+std::size_t FirstNonAscii(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return i;
+    return bytes.size();
+}
+
+TextEncoding Detect(std::string_view bytes, bool complete) {
+    if (const auto marked = EncodingOfByteOrderMark(bytes)) return *marked;
+    const std::size_t first = FirstNonAscii(bytes);
+    if (first == bytes.size()) return TextEncoding::Cp932;
+    return Decide(bytes.substr(first), complete);
 }
 
 }  // namespace
 
-TextEncoding DetectEncoding(std::string_view bytes) { return Detect(bytes, false); }
+std::optional<TextEncoding> EncodingOfByteOrderMark(std::string_view bytes) {
+    if (StartsWith(bytes, kUtf8Bom)) return TextEncoding::Utf8Bom;
+    if (StartsWith(bytes, kUtf16LeBom)) return TextEncoding::Utf16LeBom;
+    if (StartsWith(bytes, kUtf16BeBom)) return TextEncoding::Utf16BeBom;
+    return std::nullopt;
+}
 
-TextEncoding DetectEncodingOfStart(std::string_view start) { return Detect(start, true); }
+TextEncoding DecideEncoding(std::string_view fromFirstNonAscii, bool complete) {
+    return Decide(fromFirstNonAscii, complete);
+}
+
+TextEncoding DetectEncoding(std::string_view bytes) { return Detect(bytes, true); }
+
+TextEncoding DetectEncodingOfStart(std::string_view start) { return Detect(start, false); }
 
 std::size_t IncompleteTail(std::string_view bytes, TextEncoding encoding) {
     switch (encoding) {

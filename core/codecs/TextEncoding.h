@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,14 +20,29 @@ enum class TextEncoding {
     Utf16BeBom,  // FE FF first
 };
 
-// A byte order mark decides. Otherwise the bytes are UTF-8 when they are valid
-// UTF-8 with at least one multi-byte character and read no worse as UTF-8 than
-// as code page 932; anything else is code page 932.
+// How many bytes from a text's first non-ASCII byte on decide its encoding.
+inline constexpr std::size_t kDetectionWindow = std::size_t{1} << 20;
+
+// A byte order mark decides. Otherwise ASCII decides nothing (it reads the
+// same in every encoding here), and the rest is DecideEncoding from the first
+// byte that is not ASCII; a text of ASCII alone is code page 932.
 TextEncoding DetectEncoding(std::string_view bytes);
 
 // DetectEncoding for the first part of a longer text: a character cut short
 // at the end of start counts against neither encoding.
 TextEncoding DetectEncodingOfStart(std::string_view start);
+
+// The encoding whose byte order mark bytes start with, if any.
+std::optional<TextEncoding> EncodingOfByteOrderMark(std::string_view bytes);
+
+// The encoding of a text from its first non-ASCII byte on, decided by at most
+// kDetectionWindow bytes: those before the first byte that UTF-8 or code page
+// 932 cannot read. They are UTF-8 when they read no worse as UTF-8 than as
+// code page 932, else code page 932; when UTF-8 cannot read the very first
+// byte, code page 932, and when only code page 932 cannot, UTF-8. complete:
+// the bytes run to the end of the text, so a character cut short at their end
+// is unreadable rather than waiting for more.
+TextEncoding DecideEncoding(std::string_view fromFirstNonAscii, bool complete);
 
 // How many bytes at the end of bytes begin a character that is not complete
 // yet (0 when bytes end on a character boundary). bytes must start on a

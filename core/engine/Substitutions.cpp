@@ -1,34 +1,48 @@
 #include "core/engine/Substitutions.h"
 
+#include <algorithm>
+
 namespace sorivant {
 
-std::vector<Substitution> FindSubstitutions(const Dictionary& dic, std::u16string_view text) {
-    std::vector<Substitution> found;
-    const std::vector<DicRow>& DicTable = dic.DicTable();
-    std::size_t line = 1, lineStart = 0;
-    std::size_t pos = 0;
-    // Line starts are tracked over every character, replaced or not.
-    std::size_t scanned = 0;
-    auto advanceLinesTo = [&](std::size_t to) {
-        for (; scanned < to; ++scanned) {
-            const char16_t c = text[scanned];
-            if (c == u'\n' ||
-                (c == u'\r' && (scanned + 1 >= text.size() || text[scanned + 1] != u'\n'))) {
-                ++line;
-                lineStart = scanned + 1;
-            }
+void SubstitutionFinder::Pass(std::u16string_view units) {
+    for (const char16_t c : units) {
+        if (c == u'\n' && afterCr_) {
+            afterCr_ = false;  // the CR before it ended the line
+        } else if (c == u'\n' || c == u'\r') {
+            ++line_;
+            column_ = 1;
+            afterCr_ = c == u'\r';
+        } else {
+            ++column_;
+            afterCr_ = false;
         }
-    };
-    while (pos < text.size()) {
-        const auto row = dic.FindFirstMatch(text.substr(pos));
-        if (!row || DicTable[*row].DialectText.empty()) {
+    }
+    position_ += units.size();
+}
+
+std::size_t SubstitutionFinder::Find(std::u16string_view part, std::size_t until,
+                                     std::vector<Substitution>& found) {
+    const std::vector<DicRow>& rows = dic_.DicTable();
+    until = std::min(until, part.size());
+    std::size_t pos = 0;
+    while (pos < until) {
+        const auto row = dic_.FindFirstMatch(part.substr(pos));
+        if (!row || rows[*row].DialectText.empty()) {
+            Pass(part.substr(pos, 1));
             ++pos;
             continue;
         }
-        advanceLinesTo(pos);
-        found.push_back({pos + 1, line, pos - lineStart + 1, *row});
-        pos += DicTable[*row].SourceText.size();
+        found.push_back({position_ + 1, line_, column_, *row});
+        const std::size_t length = rows[*row].SourceText.size();
+        Pass(part.substr(pos, length));
+        pos += length;
     }
+    return pos;
+}
+
+std::vector<Substitution> FindSubstitutions(const Dictionary& dic, std::u16string_view text) {
+    std::vector<Substitution> found;
+    SubstitutionFinder(dic).Find(text, text.size(), found);
     return found;
 }
 

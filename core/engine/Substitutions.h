@@ -20,4 +20,27 @@ struct Substitution {
 // empty dialect text replaces nothing and is left out, as in the conversion.
 std::vector<Substitution> FindSubstitutions(const Dictionary& dic, std::u16string_view text);
 
+// FindSubstitutions over a text that comes in parts, in constant memory.
+class SubstitutionFinder {
+  public:
+    explicit SubstitutionFinder(const Dictionary& dic) : dic_(dic) {}
+
+    // Appends the substitutions at the positions of part before until (at
+    // most part.size()) to found, with places counted from the start of the
+    // whole text; part is the text that follows what earlier calls consumed.
+    // Returns how much of part was consumed: until, or past it when a
+    // replacement that starts before until ends later. Beyond that, part is
+    // only looked at, as ConvertTextUntil does.
+    std::size_t Find(std::u16string_view part, std::size_t until, std::vector<Substitution>& found);
+
+  private:
+    void Pass(std::u16string_view units);
+
+    const Dictionary& dic_;
+    std::size_t position_ = 0;  // of the next unit, 0-based
+    std::size_t line_ = 1;
+    std::size_t column_ = 1;
+    bool afterCr_ = false;  // an LF next ends no line of its own
+};
+
 }  // namespace sorivant

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/Explain.h"
 #include "cli/StreamConvert.h"
 #include "core/codecs/TextEncoding.h"
 #include "core/engine/ConversionEngine.h"
@@ -177,14 +178,136 @@ TEST(StreamConvert, StopsAtTheFirstUndecodableByteNamingItsOffset) {
         const StreamResult r = ConvertStream(*Dic(), in, out, TextEncoding::Cp932, block);
         EXPECT_EQ(r.status, StreamResult::Status::Undecodable) << block;
         EXPECT_EQ(r.badByte, good.size() + 1) << block;
-        // Whole lines before it may be written, nothing after it.
-        EXPECT_TRUE(test::Sjis("ぶち\r\nじゃけぇ\r\n").starts_with(out.bytes)) << block;
+        // Everything before it is written, nothing after it.
+        EXPECT_EQ(out.bytes, test::Sjis("ぶち\r\nじゃけぇ\r\n")) << block;
     }
     MemorySource in("ok\xE3\x81");  // cut short at the very end
     MemorySink out;
     const StreamResult r = ConvertStream(*Dic(), in, out, TextEncoding::Utf8, 1);
     EXPECT_EQ(r.status, StreamResult::Status::Undecodable);
     EXPECT_EQ(r.badByte, 3u);
+}
+
+TEST(StreamConvert, WritesEverythingBeforeAnUndecodableByte) {
+    struct Case {
+        const char* what;
+        std::string input;
+        std::optional<TextEncoding> force;
+        std::string written;
+        std::size_t badByte;
+    };
+    const std::string lines = test::Sjis("とても\r\nだから\r\n寒い日\r\n");
+    const std::string half = test::Sjis("とても\r\nだ");
+    const std::string utf16 = EncodeText(u"とても", TextEncoding::Utf16LeBom);
+    const Case cases[] = {
+        {"three lines, then a bad pair", lines + "\x81\x20", TextEncoding::Cp932,
+         test::Sjis("ぶち\r\nじゃけぇ\r\nさぶい日\r\n"), lines.size() + 1},
+        {"in the middle of a line", half + "\xFD" + test::Sjis("から"), TextEncoding::Cp932,
+         test::Sjis("ぶち\r\nじゃ"), half.size() + 1},
+        {"UTF-16 of odd length", utf16 + "x", std::nullopt,
+         EncodeText(u"ぶち", TextEncoding::Utf16LeBom), utf16.size() + 1},
+        {"UTF-8 cut short", "とても\xE3\x81", TextEncoding::Utf8, "ぶち", 10},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t block : {std::size_t{1}, std::size_t{5}, std::size_t{64}, kBlockBytes}) {
+            MemorySource in(c.input);
+            MemorySink out;
+            const StreamResult r = ConvertStream(*Dic(), in, out, c.force, block);
+            EXPECT_EQ(r.status, StreamResult::Status::Undecodable) << c.what << " " << block;
+            EXPECT_EQ(r.badByte, c.badByte) << c.what << " " << block;
+            EXPECT_EQ(out.bytes, c.written) << c.what << " " << block;
+        }
+    }
+}
+
+TEST(StreamConvert, AsciiDecidesNothingAndTheFirstBytesThatDoHold) {
+    const DictionaryPtr dic = Dic();
+    const std::string ascii(2 * kBlockBytes + 17, 'a');
+    struct Case {
+        const char* what;
+        std::string input;
+        TextEncoding encoding;
+    };
+    const Case cases[] = {
+        {"ASCII, then UTF-8", ascii + "\r\nとても寒い日だ\r\n", TextEncoding::Utf8},
+        {"ASCII, then Shift_JIS", ascii + test::Sjis("\r\nとても寒い日だ\r\n"),
+         TextEncoding::Cp932},
+        {"ASCII alone", ascii, TextEncoding::Cp932},
+        {"nothing", "", TextEncoding::Cp932},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t block : {std::size_t{4096}, kBlockBytes}) {
+            MemorySource in(c.input);
+            MemorySink out;
+            const StreamResult r = ConvertStream(*dic, in, out, std::nullopt, block);
+            ASSERT_EQ(r.status, StreamResult::Status::Ok) << c.what;
+            EXPECT_EQ(r.encoding, c.encoding) << c.what << " " << block;
+            EXPECT_TRUE(out.bytes == Whole(dic, c.input, c.encoding)) << c.what << " " << block;
+        }
+    }
+}
+
+TEST(StreamConvert, ALaterContradictionFailsAtItsTruePlace) {
+    const DictionaryPtr dic = Dic();
+    // Mostly UTF-8, one bad byte: UTF-8 is decided by the bytes before it.
+    const std::string before = "今日はとても寒い日だから、早く帰ろう。";
+    const std::string input = before + "\xFF" + "とても寒い";
+    // Shift_JIS decided in its first megabyte, contradicted far beyond it.
+    std::string sjis;
+    while (sjis.size() < 2 * kDetectionWindow) sjis += test::Sjis("とても寒い日だ\r\n");
+    const std::string late = sjis + "\xFD" + test::Sjis("とても");
+    for (std::size_t block : {std::size_t{7}, std::size_t{4096}, kBlockBytes}) {
+        MemorySource in(input);
+        MemorySink out;
+        StreamResult r = ConvertStream(*dic, in, out, std::nullopt, block);
+        EXPECT_EQ(r.encoding, TextEncoding::Utf8) << block;
+        EXPECT_EQ(r.status, StreamResult::Status::Undecodable) << block;
+        EXPECT_EQ(r.badByte, before.size() + 1) << block;
+        EXPECT_EQ(out.bytes, Whole(dic, before, TextEncoding::Utf8)) << block;
+
+        MemorySource lateIn(late);
+        MemorySink lateOut;
+        r = ConvertStream(*dic, lateIn, lateOut, std::nullopt, block == 7 ? 65536 : block);
+        EXPECT_EQ(r.encoding, TextEncoding::Cp932) << block;
+        EXPECT_EQ(r.status, StreamResult::Status::Undecodable) << block;
+        EXPECT_EQ(r.badByte, sjis.size() + 1) << block;
+        EXPECT_TRUE(lateOut.bytes == Whole(dic, sjis, TextEncoding::Cp932)) << block;
+    }
+}
+
+TEST(StreamConvert, CharactersNoRowTouchedKeepTheInputsCodes) {
+    // 纊 as ED40 and ≒ as 8790, where Windows would write FA5C and 81E0.
+    const std::string input = "\xED\x40\x87\x90" + test::Sjis("とても\r\n") + "\x87\x90\xED\x40";
+    const std::string expected = "\xED\x40\x87\x90" + test::Sjis("ぶち\r\n") + "\x87\x90\xED\x40";
+    for (std::size_t block : {1, 2, 3, 5, 64}) {
+        for (const std::optional<TextEncoding> force :
+             {std::optional<TextEncoding>{}, std::optional{TextEncoding::Cp932}}) {
+            MemorySource in(input);
+            MemorySink out;
+            const StreamResult r = ConvertStream(*Dic(), in, out, force, block);
+            ASSERT_EQ(r.status, StreamResult::Status::Ok) << block;
+            EXPECT_EQ(out.bytes, expected) << block;
+        }
+    }
+}
+
+TEST(StreamConvert, ExplainStreamsAndListsWhatTheWholeTextGives) {
+    const DictionaryPtr dic = Dic();
+    const std::string sample = Sample() + "\r\nだから\rとても\r\n\r\nだ";
+    for (TextEncoding encoding : {TextEncoding::Cp932, TextEncoding::Utf8}) {
+        const std::string input = EncodeText(U(sample), encoding);
+        const std::string expected =
+            EncodeText(ExplainText(*dic, DecodeText(input, encoding)), encoding);
+        ASSERT_NE(expected.find(EncodeText(u"(8:1) 2行目: とても", encoding)), std::string::npos);
+        for (std::size_t block : {1, 2, 3, 5, 7, 13, 31, 64, 333, 4096}) {
+            MemorySource in(input);
+            MemorySink out;
+            ExplainStep step(*dic);
+            const StreamResult r = TransformStream(*dic, step, in, out, encoding, block);
+            ASSERT_EQ(r.status, StreamResult::Status::Ok);
+            EXPECT_TRUE(out.bytes == expected) << EncodingName(encoding) << " block " << block;
+        }
+    }
 }
 
 TEST(StreamConvert, ReportsReadAndWriteErrorsWithTheSystemsCode) {

@@ -27,7 +27,15 @@ TEST(TextEncoding, DetectsFromTheBytes) {
         {"UTF-8 Latin", "caf\xC3\xA9", TextEncoding::Utf8},
         // Valid as both; as UTF-8 it would be a Samaritan letter and "[".
         {"Shift_JIS that is also UTF-8", Sjis("燿ー"), TextEncoding::Cp932},
-        {"broken UTF-8", utf8.substr(0, utf8.size() - 4), TextEncoding::Cp932},
+        // The bytes before the first one UTF-8 cannot read decide; the damage
+        // is then reported where it is.
+        {"UTF-8 cut short", utf8.substr(0, utf8.size() - 4), TextEncoding::Utf8},
+        {"UTF-8 with one bad byte", "今日は\xFF雨が降っている。", TextEncoding::Utf8},
+        {"ASCII, then UTF-8", std::string(3 << 20, 'a') + utf8, TextEncoding::Utf8},
+        {"ASCII, then Shift_JIS", std::string(3 << 20, 'a') + Sjis("今日は"), TextEncoding::Cp932},
+        {"Shift_JIS with one bad byte", Sjis("今日は") + "\xFF" + Sjis("雨"), TextEncoding::Cp932},
+        {"a lone byte UTF-8 cannot read", "\x82", TextEncoding::Cp932},
+        {"a lone byte neither can read", "\xFF", TextEncoding::Cp932},
     };
     for (const Case& c : cases) EXPECT_EQ(DetectEncoding(c.bytes), c.expected) << c.what;
 }
@@ -80,7 +88,7 @@ TEST(TextEncoding, TheStartOfALongerTextIsNotJudgedByACharacterCutShort) {
     const std::string sjis = Sjis("今日は雨が降っている。");
     for (std::size_t cut = 1; cut < 3; ++cut) {
         const std::string start = utf8.substr(0, utf8.size() - cut);
-        EXPECT_EQ(DetectEncoding(start), TextEncoding::Cp932) << cut;
+        EXPECT_EQ(DetectEncoding(start), TextEncoding::Utf8) << cut;
         EXPECT_EQ(DetectEncodingOfStart(start), TextEncoding::Utf8) << cut;
     }
     EXPECT_EQ(DetectEncodingOfStart(sjis.substr(0, sjis.size() - 1)), TextEncoding::Cp932);
