@@ -113,7 +113,6 @@ void ConversionRun::ReadText(std::u16string& SrcText) {
 }
 
 void ConversionRun::ShowWaitingMessage() {
-    place_ = ViewPlace::Of(Text1_);
     // Owned by the box itself, the document would go when another is shown.
     userDoc_ = Text1_->document();
     userDoc_->setParent(Text1_);
@@ -123,8 +122,14 @@ void ConversionRun::ShowWaitingMessage() {
 }
 
 void ConversionRun::Convert(std::u16string SrcText) {
+    before_ = ViewPlace::Of(Text1_);
+    const QTextDocument* doc = Text1_->document();
     engine_.emplace(state_.Dic, std::move(SrcText));
     ConversionEngine& engine = *engine_;
+    placeMapper_.emplace(
+        state_.Dic, engine.Input(),
+        std::vector<std::size_t>{TextOffset(doc, before_.anchor), TextOffset(doc, before_.position),
+                                 TextOffset(doc, before_.top)});
     ShowWaitingMessage();
     const double input = std::max<std::size_t>(1, engine.InputLength());
     for (;;) {
@@ -134,16 +139,35 @@ void ConversionRun::Convert(std::u16string SrcText) {
         if (PumpEvents() == Pump::Abandon) throw Abandoned{};
         if (done) break;
     }
+    // The place is found in the result by the same substitutions, in slices too.
+    while (!placeMapper_->Run(sliceBudget_))
+        if (PumpEvents() == Pump::Abandon) throw Abandoned{};
     PutResult(engine.TakeResult());
     ShowUserDocument();
-    RestorePlace();
+    MapPlace();
+    RestorePlace(after_);
     ProgressBar1_->setValue(0);
 }
 
-void ConversionRun::RestorePlace() {
+void ConversionRun::MapPlace() {
+    // A selection takes in every replacement it reaches into; a cursor inside
+    // a replaced source goes after its dialect text, as does the end of a
+    // selection; the first visible line starts where its first replacement does.
+    const PlaceMapper& mapped = *placeMapper_;
+    const bool forward = before_.anchor <= before_.position;
+    const bool selection = before_.anchor != before_.position;
+    auto edge = [&](std::size_t i, bool start) {
+        return BoxPosition(userDoc_, start ? mapped.Mapped(i).start : mapped.Mapped(i).end);
+    };
+    after_.anchor = edge(0, selection && forward);
+    after_.position = edge(1, selection && !forward);
+    after_.top = edge(2, true);
+}
+
+void ConversionRun::RestorePlace(const ViewPlace& place) {
     // The view keeps its place rather than jumping to the top.
     if (!Text1_ || !userDoc_ || Text1_->document() != userDoc_) return;
-    place_.PutBack(Text1_);
+    place.PutBack(Text1_);
 }
 
 void ConversionRun::PutResult(const std::u16string& DstText) {
@@ -164,6 +188,10 @@ void ConversionRun::PutResult(const std::u16string& DstText) {
         !InsertInPieces(edit_, DstText, pieces_,
                         [&](qsizetype done) { return pump(done / total); }))
         throw Abandoned{};
+    // The toolkit would merge text typed right after the result into its last
+    // insertion, so that one undo took both; a last step of another kind
+    // keeps the typing a step of its own.
+    edit_.setBlockFormat(edit_.blockFormat());
     edit_.endEditBlock();
     editOpen_ = false;
 }
@@ -191,7 +219,7 @@ void ConversionRun::PutOriginalBack(bool wasModified) {
     if (Text1_ && setAside && engine_ && AsU16View(TextOf(Text1_.data())) != engine_->Input())
         PutTextInBox(Text1_, ToQString(engine_->Input()), pieces_);
     else
-        RestorePlace();
+        RestorePlace(before_);
     // The text is again what it was before, so its saved state is too.
     state_.Modified = wasModified;
     if (ProgressBar1_) ProgressBar1_->setValue(0);

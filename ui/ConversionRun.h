@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/engine/ConversionEngine.h"
+#include "core/engine/PlaceMap.h"
 
 #include "ui/ChunkedText.h"
 #include "ui/ViewPlace.h"
@@ -55,6 +56,11 @@ class ConversionRun {
 
     void Execute();
 
+    // Where the user was before the conversion, and the same place in its
+    // result, as positions in the box; the latter once the result is in.
+    const ViewPlace& PlaceBefore() const { return before_; }
+    const ViewPlace& PlaceAfter() const { return after_; }
+
   private:
     enum class Pump { GoOn, Abandon };
 
@@ -63,7 +69,8 @@ class ConversionRun {
     void Convert(std::u16string SrcText);
     void PutResult(const std::u16string& DstText);
     void ShowUserDocument();
-    void RestorePlace();
+    void MapPlace();
+    void RestorePlace(const ViewPlace& place);
     void PutOriginalBack(bool wasModified);
     void Progress(double share);
     // Runs pending events; Abandon when the window went away or the program is ending.
@@ -83,7 +90,9 @@ class ConversionRun {
     QTextCursor edit_;  // the one edit that puts the result in
     bool editOpen_ = false;
     int undoStepsBefore_ = 0;
-    ViewPlace place_;  // the user's, before the conversion
+    ViewPlace before_;
+    ViewPlace after_;
+    std::optional<PlaceMapper> placeMapper_;  // finds before_ in the result
 };
 
 }  // namespace sorivant

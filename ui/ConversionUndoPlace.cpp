@@ -12,28 +12,31 @@ ConversionUndoPlace::ConversionUndoPlace(QPlainTextEdit* box, std::function<bool
     box->installEventFilter(this);
 }
 
-void ConversionUndoPlace::Converted(int stepsBefore) {
+void ConversionUndoPlace::Converted(int stepsBefore, const ViewPlace& before,
+                                    const ViewPlace& after) {
     stepsBefore_ = stepsBefore;
     stepsAfter_ = box_->document()->availableUndoSteps();
-    place_ = ViewPlace::Of(box_);
+    before_ = before;
+    after_ = after;
 }
 
 void ConversionUndoPlace::Undo() {
     // The undo stack stands right after the conversion: this undo is it.
-    Step(stepsAfter_, [this] { box_->undo(); });
+    Step(stepsAfter_, before_, [this] { box_->undo(); });
 }
 
 void ConversionUndoPlace::Redo() {
     // The undo stack stands right before the conversion: this redo is it.
-    Step(stepsBefore_, [this] { box_->redo(); });
+    Step(stepsBefore_, after_, [this] { box_->redo(); });
 }
 
-void ConversionUndoPlace::Step(int conversionAt, const std::function<void()>& step) {
+void ConversionUndoPlace::Step(int conversionAt, const ViewPlace& place,
+                               const std::function<void()>& step) {
     if (blocked_()) return;
     const bool conversion =
         stepsAfter_ >= 0 && box_->document()->availableUndoSteps() == conversionAt;
     step();
-    if (conversion) place_.PutBack(box_);
+    if (conversion) place.PutBack(box_);
 }
 
 bool ConversionUndoPlace::eventFilter(QObject* watched, QEvent* event) {

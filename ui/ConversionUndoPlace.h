@@ -20,8 +20,8 @@ class ConversionUndoPlace : public QObject {
 
     // A conversion has just put its result in as one undo step, on top of
     // the stepsBefore undo steps the document had (the toolkit counts each
-    // change within a step).
-    void Converted(int stepsBefore);
+    // change within a step). Undo returns to before, redo to after.
+    void Converted(int stepsBefore, const ViewPlace& before, const ViewPlace& after);
     // The text was replaced with another (New, Open): its undo stack is new.
     void Forget() { stepsAfter_ = -1; }
 
@@ -32,10 +32,10 @@ class ConversionUndoPlace : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Undoes or redoes one step; the view keeps its place when the step is
+    // Undoes or redoes one step; the view goes to place when the step is
     // the conversion, which the undo stack stands at when it has
     // conversionAt steps.
-    void Step(int conversionAt, const std::function<void()>& step);
+    void Step(int conversionAt, const ViewPlace& place, const std::function<void()>& step);
 
     QPlainTextEdit* box_;
     std::function<bool()> blocked_;
@@ -43,7 +43,8 @@ class ConversionUndoPlace : public QObject {
     // conversion; -1 when there is none to undo or redo.
     int stepsBefore_ = -1;
     int stepsAfter_ = -1;
-    ViewPlace place_;
+    ViewPlace before_;
+    ViewPlace after_;
 };
 
 }  // namespace sorivant

@@ -236,7 +236,7 @@ void Form1::Convert() {
                       {[self] { return !self || self->ended_; }, BetweenConvertSlices});
     run.Execute();
     if (box && box->document()->availableUndoSteps() > stepsBefore)
-        undoPlace_->Converted(stepsBefore);
+        undoPlace_->Converted(stepsBefore, run.PlaceBefore(), run.PlaceAfter());
 }
 
 void Form1::ShowAbout() {

@@ -110,7 +110,9 @@ void TestConversionUndo::viewKeepsItsPlace() {
     QVERIFY(scroll > 0);
     f.form->Command4_Click();
     QCOMPARE(box->toPlainText(), QStringLiteral("暑いじゃのう。\n").repeated(3000));
-    QCOMPARE(box->textCursor().position(), position);
+    // The same line's start in the converted text, and the same lines in view.
+    QCOMPARE(position, 1500 * 7);
+    QCOMPARE(box->textCursor().position(), 1500 * 8);
     QCOMPARE(box->verticalScrollBar()->value(), scroll);
 }
 
