@@ -2,10 +2,14 @@
 from dataclasses import dataclass
 
 from .conjugation import KANJI, Conjugation
+from .misfires import MisfireFinder, drop_redundant
 from .rows import Row, RowSet
 from .sources import Source, SourceError, fill
 
 VERB_FORMS = ("A", "I", "U", "E", "O", "TE", "TA", "TEs")
+
+# Rows up to this long fire inside words; longer ones carry their own context.
+SHORT_ROW = 4
 
 
 @dataclass
@@ -36,6 +40,7 @@ class Builder:
         self.dialect = dialect
         self.max_rows = max_rows
         self.rows = RowSet()
+        self.mora_lines = set()  # lines of forms/endings.tsv made over a mora set (らない)
         self.conj = Conjugation(self.source)
         self.tails = self.read_tails()
         self.verb_words = self.read_verb_words()
@@ -88,9 +93,9 @@ class Builder:
 
     # --- adding -------------------------------------------------------------
 
-    def add(self, family, src, dia, origin, tail_rank=0, word=None):
+    def add(self, family, src, dia, origin, tail_rank=0, word=None, weight=0):
         lemma, pos, lexicon = word or ("", "", "")
-        self.rows.add(Row(src, dia, family, origin, tail_rank, lemma, pos, lexicon))
+        self.rows.add(Row(src, dia, family, origin, tail_rank, lemma, pos, lexicon, weight))
 
     def add_with_tails(self, family, src, dia, tails, origin, word=None):
         """Adds a row and its variants: kinds in tails are comma-separated; a kind
@@ -222,6 +227,8 @@ class Builder:
                 src = fill(src_t, m, where)
                 out = self.source.expand(fill(dia_t, m, where), where)
                 self.add_with_tails("ending", src, out, tails, where)
+            if kind != "-":
+                self.mora_lines.add(where)
 
     @staticmethod
     def mora(item, where):
@@ -250,6 +257,7 @@ class Builder:
         self.build_verb_lookalike_guards()
         self.build_adjective_guards()
         self.build_compound_guards()
+        self.build_ipadic_guards()
 
     def build_nai_word_guards(self):
         # Words that end in ない without being negatives. The guard stops before
@@ -278,6 +286,7 @@ class Builder:
         for v in self.verbs:
             f = self.conj.standard(v.lemma, v.cls)
             word = self.verb_word(v)
+            potential = (f["E"] + "る", "動詞", v.where)
             stems = []
             if v.cls == "1" and f["stem"][-1:] in ("て", "で"):
                 stems.append(f["stem"])
@@ -285,7 +294,7 @@ class Builder:
                 stems.append(f["E"])
             for st in stems:
                 for ewhere, ending, out in endings:
-                    self.add(lex, st + ending, st + out, ewhere, word=word)
+                    self.add(lex, st + ending, st + out, ewhere, word=potential if v.cls == "t" else word)
             # A past that ends in だ like the copula (泳いだ, 読んだ) stays, tails and all.
             if f["TA"].endswith("だ") and f["stem"]:
                 self.add_with_tails(lex, f["TA"], f["TA"], "plain", v.where, self.verb_word(v)[:2] + ("",))
@@ -319,6 +328,33 @@ class Builder:
                     if hits:
                         self.add(lex, word, word, where)
                         break
+
+    def build_ipadic_guards(self):
+        # Words of IPAdic in which a row would misfire (用いる against いる, 素早く against
+        # 早く, この間違い against この間), commonest first.
+        shorts = list(self.source.table(("lexicon", "short-sources.tsv"), 1, 2))
+        finder = MisfireFinder(
+            ((r.source, r.origin in self.mora_lines) for r in self.rows if r.dialect != r.source),
+            SHORT_ROW,
+            [cols[0] for _, cols in shorts if cols[1:] == ["across"]],
+        )
+        unguarded = {cols[0] for _, cols in self.source.table(("lexicon", "unguarded.tsv"), 1, 1)}
+        found = {}
+        for where, (surface, pos, base, stem, cost, seen) in self.source.table(("lexicon", "ipadic-words.tsv"), 6, 6):
+            if surface in unguarded or base in unguarded:
+                continue
+            inflecting = pos.startswith(("動詞", "形容詞"))
+            short_kana = not KANJI.search(surface) and len(surface) < 3
+            if short_kana and not pos.startswith("名詞"):
+                continue
+            for guard, at in finder.guards(surface, int(stem), inflecting, short_kana):
+                if guard not in found:
+                    found[guard] = (at, where, base, pos.split(",")[0] if inflecting or pos.endswith(",*") else pos, seen)
+        kept = drop_redundant({g: v[0] for g, v in found.items()})
+        for guard in sorted(kept):
+            _, where, base, pos, seen = found[guard]
+            if guard not in self.rows:
+                self.add("ipadic-guard", guard, guard, where, word=(base, pos, ""), weight=int(where.rsplit(":", 1)[1]))
 
     def build(self):
         """The rows in dictionary order and the rows dropped over the cap."""

@@ -25,6 +25,7 @@ FAMILY_RANKS = {
     "adjective": 5,
     "lexicon-guard": 6,
     "ending": 7,
+    "ipadic-guard": 8,
 }
 
 # Families that generate forms: two of their lemmas spelling one form alike keep it standard.
@@ -41,6 +42,7 @@ class Row:
     lemma: str = ""
     pos: str = ""
     lexicon: str = ""  # the lexicon line the word came from: lexicon/verbs.tsv:120
+    weight: int = 0  # how rare the word is (a word cost); the rarer goes first over the cap
 
     @property
     def rank(self):
@@ -109,7 +111,7 @@ class RowSet:
         rows = sorted(self.rows.values(), key=lambda r: (-len(r.source), r.source))
         if len(rows) <= max_rows:
             return rows, []
-        by_need = sorted(rows, key=lambda r: (r.tail_rank > 0, r.rank, r.tail_rank, len(r.source), r.source))
+        by_need = sorted(rows, key=lambda r: (r.family == "ipadic-guard", r.tail_rank > 0, r.rank, r.tail_rank, r.weight, len(r.source), r.source))
         keep = {r.source for r in by_need[:max_rows]}
         return [r for r in rows if r.source in keep], [r for r in rows if r.source not in keep]
 

@@ -10,7 +10,11 @@ class SourceError(Exception):
 def read_table(path, min_cols, max_cols, rel=None):
     """Yields (line number, columns) of a TAB-separated UTF-8 file; # starts a comment."""
     name = rel or path
-    with open(path, encoding="utf-8") as f:
+    try:
+        f = open(path, encoding="utf-8")
+    except FileNotFoundError:
+        raise SourceError(f"{name}: no such file") from None
+    with f:
         for n, raw in enumerate(f, 1):
             line = raw.rstrip("\n")
             if not line.strip() or line.lstrip().startswith("#"):
