@@ -9,7 +9,10 @@ import collections
 import os
 import subprocess
 
-from . import manpages
+from audit import manpages
+from audit.analyser import AnalyserError, find_dictionary
+from audit.sentences import japanese_sentences
+
 from .sources import SourceError, read_table
 
 # The CSVs of words a reader meets in running text; names, places, numbers,
@@ -59,17 +62,18 @@ def risky(surface, pos, shorts, stems, seen):
 
 def corpus_counts(mecab_dic, man_dir):
     """(surface, base form) -> how often MeCab reads that word in the manual pages."""
-    text = "\n".join(manpages.sentences(man_dir)) + "\n"
-    out = subprocess.run(
-        ["mecab", "-d", mecab_dic, "-b", str(len(text.encode()) + 1)],
-        input=text.encode(), capture_output=True, check=True,
-    ).stdout.decode("utf-8", "replace")
+    text = "".join(s + "\n" for s in japanese_sentences(manpages.corpus_paragraphs(man_dir)))
+    # One word a line, surface and base form; nothing at a sentence's end.
+    command = ["mecab", "-d", find_dictionary(folder=mecab_dic), "-b", "4194304", "-F", "%m\t%f[6]\n", "-E", ""]
+    try:
+        done = subprocess.run(command, input=text.encode("utf-8"), capture_output=True, check=True)
+    except (OSError, subprocess.CalledProcessError) as e:
+        raise SourceError(f"mecab: {e}") from e
     counts = collections.Counter()
-    for line in out.split("\n"):
-        surface, tab, feature = line.partition("\t")
+    for line in done.stdout.decode("utf-8", errors="replace").split("\n"):
+        surface, tab, base = line.partition("\t")
         if tab:
-            f = feature.split(",")
-            counts[(surface, f[6] if len(f) > 6 else surface)] += 1
+            counts[(surface, base if base != "*" else surface)] += 1
     return counts
 
 
@@ -113,14 +117,14 @@ def main(argv=None):
     lexicon = os.path.join(root, "data", "source", "lexicon")
     ap = argparse.ArgumentParser(description="Writes data/source/lexicon/ipadic-words.tsv from IPAdic's CSVs.")
     ap.add_argument("--ipadic", default="/usr/share/mecab/dic/ipadic", help="IPAdic's CSVs (mecab-ipadic)")
-    ap.add_argument("--mecab-dic", default="/var/lib/mecab/dic/ipadic-utf8", help="MeCab's IPAdic (mecab-ipadic-utf8)")
-    ap.add_argument("--man", default=manpages.MAN_DIR, help="the manual pages counted (manpages-ja)")
+    ap.add_argument("--mecab-dic", help="MeCab's IPAdic folder (default: mecab-ipadic-utf8's)")
+    ap.add_argument("--man", default=manpages.DEFAULT_DIR, help="the manual pages counted (manpages-ja)")
     ap.add_argument("--out", default=os.path.join(lexicon, "ipadic-words.tsv"))
     args = ap.parse_args(argv)
     try:
         shorts = read_short_sources(os.path.join(lexicon, "short-sources.tsv"))
         text = extract(args.ipadic, shorts, read_stems(lexicon), corpus_counts(args.mecab_dic, args.man))
-    except (SourceError, OSError, subprocess.CalledProcessError) as e:
+    except (SourceError, AnalyserError, OSError) as e:
         print(f"extract-ipadic-words: {e}")
         return 1
     with open(args.out, "w", encoding="utf-8", newline="\n") as f:

@@ -56,14 +56,14 @@ class MisfireFinder:
                     continue
                 if own_ending and self.rows[src]:
                     continue
-                found.add((self.stop(surface, i, k), i))
+                found.add((self.stop(surface, i, k, stem_length, inflecting), i))
             if i > 0:
                 inside = surface[i:]
                 for src in self.starts.get(inside, ()):
                     if (own_ending and self.rows[src]) or (len(src) > self.longest and not inflecting):
                         continue
                     if len(inside) > 1:
-                        found.add((self.stop(surface, i, len(inside)), i))
+                        found.add((self.stop(surface, i, len(inside), stem_length, inflecting), i))
                     elif src in self.across:
                         found.add((surface[:i] + src, -i))
         for j in range(1, min(n, stem_length + 1)):
@@ -74,14 +74,17 @@ class MisfireFinder:
                     found.add((src[:k] + surface[: j + 1], 0))
         return found
 
-    def stop(self, surface, i, k):
-        """The guard for a row at i, k letters long, inside the word: the word up to
-        the row's first letter (every row starting there is stopped, and what follows
-        converts as anywhere), or one letter past the row where both start together;
-        a kana-only guard takes three letters, as a kana word of two may end another."""
+    def stop(self, surface, i, k, stem_length, inflecting):
+        """The guard for a row at i, k letters long, inside the word. In a word that
+        does not inflect it is the word up to the row's end (手だし, not 手だ, which ends
+        苦手だ too); in a verb or an adjective it stops at the stem's end, so that the
+        word's own ending still converts (用い of 用いる, then るから). A kana-only guard
+        takes three letters, as a kana word of two may end another. Where both start
+        together the guard is one letter longer than the row."""
         if i == 0:
             return surface[: k + 1]
-        end = i + 1
+        end = min(i + k, stem_length) if inflecting else i + k
+        end = max(end, i + 1)
         if not KANJI.search(surface[:end]):
             end = max(end, min(i + k, 3))
         stop = surface[:end]

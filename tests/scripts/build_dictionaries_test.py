@@ -184,6 +184,44 @@ class BuildDictionaries(unittest.TestCase):
         self.assertEqual(by_source["降っている"], ["forms/verbs.tsv:1 + lexicon/verbs.tsv:3", "降る", "動詞"])
         self.assertEqual(by_source["とても"], ["d/vocabulary.tsv:1", "", ""])
 
+    def test_lexicon_words_get_guards_where_a_row_would_misfire_in_them(self):
+        header = "# surface\tpos\tbase\tstem\tcost\tseen\n"
+        words = [
+            ("用いる", "動詞,自立", "用いる", 2),  # いる of 居る inside
+            ("素早く", "形容詞,自立", "素早い", 2),  # 早く inside
+            ("もの", "名詞,非自立", "もの", 2),  # ので across its end
+            ("間違い", "名詞,一般", "間違い", 3),  # この間 ends inside it
+            ("さむくて", "形容詞,自立", "さむい", 2),  # むくて converts its own ending: no guard
+            ("本当は", "副詞,一般", "本当は", 3),  # a row's word and a particle
+            ("いたち", "名詞,一般", "いたち", 3),
+        ]
+        files = {
+            "d/vocabulary.tsv": "早く\tはよう\nこの間\tこないだ\n本当\tほんま\n",
+            "d/phrases.tsv": "いる。\tおる。\n",
+            "forms/endings.tsv": "@m\tむ\n-\tので\t${KARA}\nm\t{A}くて\t{A}うて\n",
+            "lexicon/short-sources.tsv": "ので\tacross\nこの間\tacross\nいる\n早く\n",
+            "lexicon/ipadic-words.tsv": header + "".join(f"{w}\t{p}\t{b}\t{n}\t5000\t1\n" for w, p, b, n in words),
+        }
+        _, rows, _ = build(files)
+        guards = {src for src, dia in rows if src == dia}
+        self.assertEqual(guards, {"用い", "素早", "もので", "この間違"})
+        # a guard another row already holds loses to it (強い of 強いる stays a row)
+        files["lexicon/ipadic-words.tsv"] = header + "強いる\t動詞,自立\t強いる\t2\t5000\t1\n"
+        files["d/vocabulary.tsv"] = "強い\tつえー\n"
+        _, rows, _ = build(files)
+        self.assertIn(("強い", "つえー"), rows)
+        self.assertIn(("強いる", "強いる"), rows)
+
+    def test_over_the_cap_the_rarest_lexicon_guards_go_first(self):
+        header = "# surface\tpos\tbase\tstem\tcost\tseen\n"
+        files = {
+            "d/phrases.tsv": "いる。\tおる。\n",
+            "lexicon/ipadic-words.tsv": header + "用いる\t動詞,自立\t用いる\t2\t7000\t50\n率いる\t動詞,自立\t率いる\t2\t7000\t1\n",
+        }
+        _, rows, dropped = build(files, max_rows=2)
+        self.assertEqual(rows, [("いる。", "おる。"), ("用い", "用い")])
+        self.assertEqual(dropped, [("率い", "率い")])
+
     def test_bad_source_names_file_and_line(self):
         cases = [
             ({"lexicon/verbs.tsv": "# c\n書く\tq\taction\n"}, "lexicon/verbs.tsv:2"),
