@@ -140,6 +140,8 @@ int main(int argc, char** argv) {
             corpus.Add("dictionary", utf8);
             corpus.Add("dictionary", "\xEF\xBB\xBF" + utf8);
             corpus.Add("engine", std::string(1, '\0') + sjis);
+            corpus.Add("text_file", std::string(4, '\0') + sjis);  // edit choice, then the file
+            corpus.Add("text_file", std::string("\x10\0\x03\x45", 4) + utf8);
         }
     }
     // The row limit: exactly full, then one line over (a row, or a blank line).

@@ -1,6 +1,7 @@
 #include "core/textfile/TextFile.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/textfile/TextFileLines.h"
@@ -113,6 +114,7 @@ SavedText SaveTextFile(std::u16string_view text, const TextFileLayout& layout,
     out.bytes += ByteOrderMark(encoding);
     const std::size_t m = now.size();
     const std::size_t n = file.lines.size();
+    std::optional<LineEndStyle> previous;
     for (std::size_t i = 0; i < m; ++i) {
         // The file line this one is (unchanged), or stands for (changed).
         const bool unchanged = i < match.prefix || i >= m - match.suffix;
@@ -122,12 +124,19 @@ SavedText SaveTextFile(std::u16string_view text, const TextFileLayout& layout,
             out.bytes += body.substr(line->begin, line->contentEnd - line->begin);
         else
             AppendEncoded(now[i], encoding, choices, out);
-        if (i + 1 < m || layout.finalLineEnd) {
-            if (line && line->hasLineEnd())
-                out.bytes += body.substr(line->contentEnd, line->end - line->contentEnd);
-            else
-                EncodeTextAppend(LineEndChars(layout.lineEnds), encoding, out.bytes);
-        }
+        if (i + 1 == m && !layout.finalLineEnd) break;
+        const bool own = line && line->hasLineEnd();
+        LineEndStyle style = own ? line->lineEnd : layout.lineEnds;
+        // After a lone CR, an empty line ending in LF or CR LF would read as
+        // part of the line end before it: it ends in a lone CR too.
+        const bool merges = previous == LineEndStyle::Cr && now[i].empty() &&
+                            (style == LineEndStyle::Lf || style == LineEndStyle::CrLf);
+        if (merges) style = LineEndStyle::Cr;
+        if (own && !merges)
+            out.bytes += body.substr(line->contentEnd, line->end - line->contentEnd);
+        else
+            EncodeTextAppend(LineEndChars(style), encoding, out.bytes);
+        previous = style;
     }
     return out;
 }

@@ -133,6 +133,25 @@ TEST(TextFile, LinesLeftAloneKeepTheirLineEndsAndBytes) {
     for (const auto& c : cases) EXPECT_EQ(SaveAgain(opened, U(c.edit)), c.expected) << c.name;
 }
 
+// An emptied line after a lone CR must not join it into CR LF or CR CR LF.
+TEST(TextFile, AnEmptiedLineAfterALoneCrStaysALine) {
+    const struct {
+        std::string file;
+        std::string edit;
+        std::string expected;
+    } cases[] = {
+        {"a\rb\n", "a\n", "a\r\r"},
+        {"a\rb\r\nc", "a\n\nc", "a\r\rc"},
+        {"a\rb\rc\n", "a\n\n", "a\r\r\r"},
+    };
+    for (const auto& c : cases) {
+        const OpenedText opened = OpenTextFile(c.file);
+        const std::string saved = SaveAgain(opened, U(c.edit));
+        EXPECT_EQ(saved, c.expected) << c.file;
+        EXPECT_EQ(OpenTextFile(saved).text, U(c.edit)) << c.file;
+    }
+}
+
 TEST(TextFile, EditedLinesUseTheFilesOwnDuplicateCodes) {
     const std::string file = "\xED\x40\x87\x90\r\n" + Sjis("あ");  // 纊 and ≒, NEC forms
     const OpenedText opened = OpenTextFile(file);

@@ -1,0 +1,149 @@
+// The document model on arbitrary files against a plain reading of it: the
+// text is the whole file decoded at once with every line end made "\n" (the
+// final one taken off), saving the text unchanged gives the file's bytes,
+// and an edit keeps the bytes of the lines before it, reads back as the
+// edited text where every character has a code, and undone gives the file.
+//
+// Input: four bytes choosing an edit (where, how much goes, what comes),
+// then the file.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/textfile/TextFile.h"
+#include "fuzz/FuzzSupport.h"
+
+using namespace sorivant;
+using namespace sorivant::fuzz;
+
+namespace {
+
+constexpr std::u16string_view kLineEnds[] = {u"\r\r\n", u"\r\n", u"\n", u"\r"};
+
+// How many units of text from i are a line end: CR CR LF, CR LF, LF and a
+// lone CR, tried in that order.
+template <class Units>
+std::size_t LineEndAt(const Units& text, std::size_t i) {
+    for (const std::u16string_view e : kLineEnds) {
+        std::size_t k = 0;
+        while (k < e.size() && i + k < text.size() && text[i + k] == e[k]) ++k;
+        if (k == e.size()) return k;
+    }
+    return 0;
+}
+
+std::u16string PlainBoxText(std::u16string_view decoded) {
+    std::u16string out;
+    for (std::size_t i = 0; i < decoded.size();) {
+        const std::size_t end = LineEndAt(decoded, i);
+        out.push_back(end ? u'\n' : decoded[i]);
+        i += end ? end : 1;
+    }
+    if (!out.empty() && out.back() == u'\n') out.pop_back();
+    return out;
+}
+
+// The file's bytes after the byte order mark as code units.
+std::u16string Units(std::string_view body, TextEncoding encoding) {
+    std::u16string out;
+    if (encoding == TextEncoding::Utf16LeBom || encoding == TextEncoding::Utf16BeBom) {
+        for (std::size_t i = 0; i + 1 < body.size(); i += 2) {
+            const auto a = static_cast<unsigned char>(body[i]);
+            const auto b = static_cast<unsigned char>(body[i + 1]);
+            out.push_back(static_cast<char16_t>(encoding == TextEncoding::Utf16BeBom ? a << 8 | b
+                                                                                     : b << 8 | a));
+        }
+    } else {
+        for (const char c : body) out.push_back(static_cast<unsigned char>(c));
+    }
+    return out;
+}
+
+// Bytes of body up to the end of its first `lines` line ends.
+std::size_t BytesOfLines(std::string_view body, TextEncoding encoding, std::size_t lines) {
+    const std::u16string units = Units(body, encoding);
+    const std::size_t width = units.size() == body.size() ? 1 : 2;
+    std::size_t i = 0;
+    for (std::size_t seen = 0; seen < lines && i < units.size();) {
+        const std::size_t end = LineEndAt(units, i);
+        seen += end != 0;
+        i += end ? end : 1;
+    }
+    return i * width;
+}
+
+// What an edit puts in: line ends, characters with duplicate codes, one
+// the code page lacks, and ASCII.
+constexpr char16_t kAlphabet[] = u"a\n\u7E8A\u2252\u3042\u00E9\uFFFD ";
+
+bool AllHaveCodes(std::u16string_view s) {
+    return std::none_of(s.begin(), s.end(), [](char16_t c) { return c == u'\uFFFD'; });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 4) return 0;
+    const std::string bytes(Bytes(data + 4, size - 4));
+    const OpenedText opened = OpenTextFile(bytes);
+    const TextEncoding encoding = opened.layout.encoding;
+    FUZZ_CHECK(opened.origin && opened.origin->bytes == bytes);
+
+    // The encoding is the shared detection's, or UTF-8 for surrogates in three bytes.
+    if (encoding != DetectEncoding(bytes))
+        FUZZ_CHECK(encoding == TextEncoding::Utf8 && DetectEncoding(bytes) == TextEncoding::Cp932 &&
+                   bytes.find("\xED") != std::string::npos);
+
+    // Decoded line by line, the text is the whole file decoded at once.
+    DecodeProblems whole;
+    const std::u16string decoded = DecodeText(bytes, encoding, &whole);
+    FUZZ_CHECK(opened.text == PlainBoxText(decoded));
+    FUZZ_CHECK(opened.problems.offsets == whole.offsets);
+    const std::size_t bom = BomLength(encoding);
+    FUZZ_CHECK(opened.layout.finalLineEnd ==
+               (decoded.size() > 0 && (decoded.back() == u'\n' || decoded.back() == u'\r')));
+
+    // Unchanged, the very bytes.
+    const SavedText same = SaveTextFile(opened.text, opened.layout, opened.origin.get());
+    FUZZ_CHECK(same.bytes == bytes);
+    FUZZ_CHECK(same.unmappable == 0);
+
+    // An edit.
+    const std::u16string& text = opened.text;
+    const std::size_t at = text.empty() ? 0 : (data[0] | data[1] << 8) % (text.size() + 1);
+    const std::size_t cut = std::min<std::size_t>(data[2] & 15, text.size() - at);
+    std::u16string put;
+    for (unsigned k = 0, n = data[3] >> 5; k < n; ++k)
+        put.push_back(kAlphabet[(data[3] + 3 * k) % (std::size(kAlphabet) - 1)]);
+    std::u16string edited = text;
+    edited.replace(at, cut, put);
+    const SavedText saved = SaveTextFile(edited, opened.layout, opened.origin.get());
+
+    // The lines before the edit keep their bytes, line ends included.
+    const auto before =
+        static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, u'\n'));
+    const std::size_t kept =
+        bom + BytesOfLines(std::string_view(bytes).substr(bom), encoding, before);
+    FUZZ_CHECK(saved.bytes.compare(0, kept, bytes, 0, kept) == 0);
+
+    // Where every character has a code, the saved bytes read back as the edit.
+    const bool readable = whole.empty() && saved.unmappable == 0 && AllHaveCodes(edited);
+    if (readable) {
+        const std::u16string back = PlainBoxText(DecodeText(saved.bytes, encoding));
+        // An empty last line without a final line end is the one shape a
+        // file cannot hold: its line end reads as the final one.
+        const bool emptyLast = !edited.empty() && edited.back() == u'\n';
+        FUZZ_CHECK(back == edited ||
+                   (emptyLast && !opened.layout.finalLineEnd &&
+                    back == std::u16string_view(edited).substr(0, edited.size() - 1)));
+    }
+
+    // Undone, the very bytes again.
+    std::u16string undone = edited;
+    undone.replace(at, put.size(), text.substr(at, cut));
+    FUZZ_CHECK(undone == text);
+    FUZZ_CHECK(SaveTextFile(undone, opened.layout, opened.origin.get()).bytes == bytes);
+    return 0;
+}
