@@ -46,7 +46,10 @@ std::vector<std::pair<std::string, std::string>> Golden(const char* file) {
 // The user's data folder of a test's own, so the search sees only what it puts there.
 class ApiTest : public testing::Test {
   protected:
-    void SetUp() override { test::SetEnvironment("XDG_DATA_HOME", home_.path()); }
+    void SetUp() override {
+        test::SetEnvironment("XDG_DATA_HOME", home_.path());
+        test::SetEnvironment("APPDATA", home_.path());  // the same folder on Windows
+    }
     fs::path UserFolder() {
         fs::create_directories(home_ / "sorivant");
         return home_ / "sorivant";
