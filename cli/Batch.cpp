@@ -8,25 +8,15 @@
 #include <thread>
 
 #include "cli/ByteStreams.h"
+#include "cli/ConvertFile.h"
 #include "cli/Messages.h"
 #include "cli/StreamConvert.h"
 #include "core/platform/DisplayPath.h"
-#include "core/platform/SafeReplace.h"
 
 namespace sorivant::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-class MemorySink : public ByteSink {
-  public:
-    bool Write(const char* data, std::size_t size, int*) override {
-        bytes.append(data, size);
-        return true;
-    }
-    bool Flush(int*) override { return true; }
-    std::string bytes;
-};
 
 std::string Quoted(const fs::path& p) { return "「" + DisplayPath(p) + "」"; }
 
@@ -156,26 +146,15 @@ BatchPlan PlanBatch(const std::vector<fs::path>& inputs, const fs::path& outDir,
 
 std::string ConvertFileTo(const Dictionary& dic, const BatchItem& item,
                           std::optional<TextEncoding> force, std::string* warning) {
-    const std::string inName = DisplayPath(item.input);
-    int error = 0;
-    const FilePtr file = OpenInput(item.input, &error);
-    if (!file) return ReadFailure(inName, error);
-    FileSource in(file.get());
-    MemorySink out;
-    const StreamResult r = ConvertStream(dic, in, out, force);
-    switch (r.status) {
-        case StreamResult::Status::Ok:
-        case StreamResult::Status::WriteFailed:  // memory takes everything
-            break;
-        case StreamResult::Status::ReadFailed:
-            return ReadFailure(inName, r.error);
-        case StreamResult::Status::Undecodable:
-            return UndecodableInput(inName, r.badByte, r.encoding);
-    }
     std::error_code ec;
     fs::create_directories(item.output.parent_path(), ec);
-    const ReplaceResult written = SafeReplaceFile(item.output, out.bytes);
-    if (written.error != 0) return WriteFailure(DisplayPath(item.output), written.error);
+    ConvertRequest request;
+    request.input = item.input;
+    request.output = item.output;
+    request.encoding = force;
+    const ConvertOutcome outcome = ConvertFile(dic, request);
+    if (!outcome.failure.empty()) return outcome.failure;
+    const StreamResult& r = outcome.stream;
     if (r.unmappable > 0)
         *warning = "注意: " + Quoted(item.output) + " では " + EncodingWords(r.encoding) +
                    " で書けない文字 " + std::to_string(r.unmappable) +

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace sorivant::cli {
 
@@ -43,6 +44,17 @@ class FileSink : public ByteSink {
 
   private:
     std::FILE* file_;
+};
+
+// Into memory, all of it: for an output replaced whole at the end.
+class StringSink : public ByteSink {
+  public:
+    bool Write(const char* data, std::size_t size, int*) override {
+        bytes.append(data, size);
+        return true;
+    }
+    bool Flush(int*) override { return true; }
+    std::string bytes;
 };
 
 struct FileCloser {

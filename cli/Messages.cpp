@@ -9,7 +9,8 @@ namespace {
 
 constexpr std::string_view kUsageText =
     "使い方: sorivant-convert [-d 辞書ファイル] [--sjis | --utf8] [入力ファイル]\n"
-    "        sorivant-convert -o 出力フォルダー [-r] [-d 辞書ファイル] [--sjis | --utf8] ファイル…\n"
+    "        sorivant-convert -o 出力フォルダー [-r] [-d 辞書ファイル] [--sjis | --utf8] "
+    "ファイル…\n"
     "        sorivant-convert --check [-d 辞書ファイル]\n"
     "        sorivant-convert --explain [-d 辞書ファイル] [--sjis | --utf8] [入力ファイル]\n"
     "        sorivant-convert --version | --help\n"
@@ -69,6 +70,33 @@ std::string UndecodableInput(std::string_view name, std::size_t badByte, TextEnc
     return "「" + std::string(name) + "」の " + std::to_string(badByte) + " バイト目は " +
            EncodingWords(encoding) +
            " の文字ではありません。文字コードが違うなら --sjis か --utf8 で指定してください。";
+}
+
+std::string SameFileRefused(std::string_view name) {
+    return "「" + std::string(name) +
+           "」は出力先と同じファイルなので、変換しません (読みながら書くと中身が失われます)。"
+           "そのファイルを変換して置き換えるには -o でその名前を指定してください。";
+}
+
+std::string NotReplaced(std::string_view name) {
+    return "「" + std::string(name) + "」は元のままです。";
+}
+
+std::string ReadOnlyRefused(std::string_view name) {
+    return "「" + std::string(name) + "」は読み取り専用なので、上書きしません。";
+}
+
+std::string NewTextKept(std::string_view keptIn) {
+    return "変換した内容は「" + std::string(keptIn) + "」に残してあります。";
+}
+
+std::string AttributesLost(std::string_view name) {
+    return "注意: 「" + std::string(name) + "」の所有者と権限は元のとおりにできませんでした。";
+}
+
+std::string UnmappableNote(TextEncoding encoding, std::size_t count) {
+    return "注意: " + EncodingWords(encoding) + " で書けない文字が " + std::to_string(count) +
+           " 個あり、「?」などに置き換えました。";
 }
 
 std::string DictionaryFailure(const DictionaryError& error) {

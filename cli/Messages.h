@@ -38,6 +38,17 @@ std::string WriteFailure(std::string_view name, int error);
 // The first undecodable byte of an input, 1-based.
 std::string UndecodableInput(std::string_view name, std::size_t badByte, TextEncoding encoding);
 
+// Standard output is the input file: refused before reading.
+std::string SameFileRefused(std::string_view name);
+// An output file left as it was after a failure.
+std::string NotReplaced(std::string_view name);
+std::string ReadOnlyRefused(std::string_view name);
+// Writing an output in place failed part-way; the new text is whole in keptIn.
+std::string NewTextKept(std::string_view keptIn);
+std::string AttributesLost(std::string_view name);
+// Characters the output encoding could not hold.
+std::string UnmappableNote(TextEncoding encoding, std::size_t count);
+
 // Why the dictionary could not be loaded, with its file and line.
 std::string DictionaryFailure(const DictionaryError& error);
 

@@ -26,10 +26,11 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             if (++i == argc || std::string_view(argv[i]).empty())
                 return fail(std::string(a) + " のあとに辞書ファイルを指定してください。");
             opt.dictionary = PathFromUtf8(argv[i]);
-        } else if (!optionsEnded && (a == "-o" || a == "--output-dir")) {
+        } else if (!optionsEnded && (a == "-o" || a == "--output" || a == "--output-dir")) {
             if (++i == argc || std::string_view(argv[i]).empty())
-                return fail(std::string(a) + " のあとに出力先のフォルダーを指定してください。");
-            opt.outputDir = PathFromUtf8(argv[i]);
+                return fail(std::string(a) +
+                            " のあとに出力先のファイルかフォルダーを指定してください。");
+            opt.output = PathFromUtf8(argv[i]);
         } else if (!optionsEnded && (a == "-r" || a == "--recursive")) {
             opt.recursive = true;
         } else if (!optionsEnded && a == "--utf8") {
@@ -61,13 +62,11 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             inputGiven = true;
         }
     }
-    if (opt.outputDir) {
-        if (opt.inputs.empty()) return fail("-o には入力ファイルかフォルダーを指定してください。");
-        for (const auto& in : opt.inputs)
-            if (in.empty()) return fail("-o では標準入力「-」は使えません。");
-        if (opt.check || opt.explain)
-            return fail("-o は --check や --explain と一緒には使えません。");
-    } else {
+    if (opt.output && opt.check) return fail("-o は --check と一緒には使えません。");
+    if (opt.output && (opt.inputs.size() > 1 || opt.recursive)) {
+        if (std::string problem = FolderOutputProblem(opt); !problem.empty())
+            return fail(std::move(problem));
+    } else if (!opt.output) {
         if (opt.inputs.size() > 1)
             return fail("入力ファイルは一つだけ指定できます (多くのファイルは -o フォルダー で)。");
         if (opt.recursive) return fail("-r は -o フォルダー と一緒に使ってください。");
@@ -75,6 +74,22 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     if (opt.check && inputGiven) return fail("--check には入力ファイルを指定できません。");
     if (opt.check && opt.explain) return fail("--check と --explain は一緒には使えません。");
     return opt;
+}
+
+bool OutputIsFolder(const Options& opt) {
+    if (!opt.output) return false;
+    if (opt.inputs.size() > 1 || opt.recursive) return true;
+    if (!opt.output->has_filename()) return true;  // "out/"
+    std::error_code ec;
+    return std::filesystem::is_directory(*opt.output, ec);
+}
+
+std::string FolderOutputProblem(const Options& opt) {
+    if (opt.inputs.empty()) return "-o フォルダー には入力ファイルかフォルダーを指定してください。";
+    for (const auto& in : opt.inputs)
+        if (in.empty()) return "-o フォルダー では標準入力「-」は使えません。";
+    if (opt.explain) return "-o フォルダー は --explain と一緒には使えません。";
+    return {};
 }
 
 }  // namespace sorivant::cli

@@ -13,9 +13,10 @@ namespace sorivant::cli {
 struct Options {
     std::filesystem::path dictionary;            // empty: the default beside the executable
     std::optional<std::filesystem::path> input;  // none: standard input
-    // -o OUT_DIR FILE…: every input, each to the same name in outputDir;
-    // folders walked with -r.
-    std::optional<std::filesystem::path> outputDir;
+    // -o FILE: the output, replaced whole once the input converted.
+    // -o OUT_DIR FILE…: every input, each to the same name in the folder;
+    // folders walked with -r. OutputIsFolder tells which.
+    std::optional<std::filesystem::path> output;
     std::vector<std::filesystem::path> inputs;
     bool recursive = false;
     std::optional<TextEncoding> encoding;  // none: detected from the input
@@ -29,5 +30,13 @@ struct Options {
 // bytes, so a path need not be valid UTF-8. On a usage error
 // returns nullopt with the reason in *error.
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error);
+
+// True when -o names a folder for many files: several inputs, -r, a name
+// ending in a separator, or a folder that exists (this looks at the file
+// system).
+bool OutputIsFolder(const Options& opt);
+
+// The usage rules of -o OUT_DIR; "" when opt keeps them.
+std::string FolderOutputProblem(const Options& opt);
 
 }  // namespace sorivant::cli

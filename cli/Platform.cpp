@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <system_error>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -53,7 +57,25 @@ std::filesystem::path ExecutableFolder(const char* argv0) {
     return std::filesystem::absolute(argv0, ec).parent_path();
 }
 
+std::optional<FileIdentity> IdentityOf(std::FILE* stream) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info))
+        return std::nullopt;
+    return FileIdentity{
+        info.dwVolumeSerialNumber,
+        (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow, true};
+}
+
 #else
+
+std::optional<FileIdentity> IdentityOf(std::FILE* stream) {
+    struct stat st;
+    if (fstat(fileno(stream), &st) != 0) return std::nullopt;
+    return FileIdentity{static_cast<unsigned long long>(st.st_dev),
+                        static_cast<unsigned long long>(st.st_ino), S_ISREG(st.st_mode)};
+}
 
 void UseBinaryStandardStreams() {}
 

@@ -10,13 +10,12 @@
 #include "cli/Batch.h"
 #include "cli/ByteStreams.h"
 #include "cli/CheckReport.h"
-#include "cli/Explain.h"
+#include "cli/ConvertFile.h"
 #include "cli/Messages.h"
 #include "cli/Options.h"
 #include "cli/Platform.h"
 #include "cli/Progress.h"
 #include "cli/StandardStreams.h"
-#include "cli/StreamConvert.h"
 #include "core/dictionary/Dictionary.h"
 #include "core/dictionary/DictionaryFolders.h"
 #include "core/platform/DisplayPath.h"
@@ -27,55 +26,18 @@ namespace {
 using namespace sorivant;
 using namespace sorivant::cli;
 
-const char* const kStandardInput = "標準入力";
 const char* const kStandardOutput = "標準出力";
 
 void Print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 int Convert(const Options& opt, const Dictionary& dic, const StandardStreams& streams) {
-    const std::string inName = opt.input ? DisplayPath(*opt.input) : kStandardInput;
-    if (streams.outputClosed) {
-        Complain(WriteFailure(kStandardOutput, EBADF));
-        return kInputOutput;
-    }
-    FilePtr file;
-    if (opt.input) {
-        int error = 0;
-        file = OpenInput(*opt.input, &error);
-        if (!file) {
-            Complain(ReadFailure(inName, error));
-            return kInputOutput;
-        }
-    } else if (streams.inputClosed) {
-        Complain(ReadFailure(inName, EBADF));
-        return kInputOutput;
-    }
     if (const std::string warning = DamagedDictionaryWarning(dic); !warning.empty())
         Complain(warning);
-
-    FileSource in(file ? file.get() : stdin);
-    FileSink out(stdout);
-    ExplainStep explain(dic);
-    ConvertStep convert(dic);
-    TextStep& step = opt.explain ? static_cast<TextStep&>(explain) : convert;
-    const StreamResult r = TransformStream(dic, step, in, out, opt.encoding);
-    switch (r.status) {
-        case StreamResult::Status::Ok:
-            break;
-        case StreamResult::Status::ReadFailed:
-            Complain(ReadFailure(inName, r.error));
-            return kInputOutput;
-        case StreamResult::Status::WriteFailed:
-            Complain(WriteFailure(kStandardOutput, r.error));
-            return kInputOutput;
-        case StreamResult::Status::Undecodable:
-            Complain(UndecodableInput(inName, r.badByte, r.encoding));
-            return kInputOutput;
-    }
-    if (r.unmappable > 0)
-        Complain("注意: " + EncodingWords(r.encoding) + " で書けない文字が " +
-                 std::to_string(r.unmappable) + " 個あり、「?」などに置き換えました。");
-    return kOk;
+    const ConvertOutcome outcome =
+        ConvertFile(dic, {opt.input, opt.output, opt.encoding, opt.explain, streams});
+    if (!outcome.failure.empty()) Complain(outcome.failure);
+    for (const std::string& note : outcome.notes) Complain(note);
+    return outcome.status;
 }
 
 // -o OUT_DIR: every input converted on the machine's cores, a summary last;
@@ -83,7 +45,7 @@ int Convert(const Options& opt, const Dictionary& dic, const StandardStreams& st
 int ConvertBatch(const Options& opt, const Dictionary& dic) {
     if (const std::string warning = DamagedDictionaryWarning(dic); !warning.empty())
         Complain(warning);
-    const BatchPlan plan = PlanBatch(opt.inputs, *opt.outputDir, opt.recursive);
+    const BatchPlan plan = PlanBatch(opt.inputs, *opt.output, opt.recursive);
     ProgressLine progress;
     BatchReport report;
     report.complain = [&](std::string_view message) {
@@ -119,6 +81,14 @@ int Run(int argc, char** argv) {
         return kInputOutput;
     }
 
+    if (OutputIsFolder(*opt)) {
+        if (const std::string problem = FolderOutputProblem(*opt); !problem.empty()) {
+            Complain(problem);
+            std::fwrite(UsageText().data(), 1, UsageText().size(), stderr);
+            return kUsage;
+        }
+    }
+
     DictionaryPtr dic;
     try {
         dic = LoadDictionaryFile(DictionaryArgumentPath(
@@ -136,7 +106,7 @@ int Run(int argc, char** argv) {
         }
         return CheckStatus(*dic);
     }
-    if (opt->outputDir) return ConvertBatch(*opt, *dic);
+    if (OutputIsFolder(*opt)) return ConvertBatch(*opt, *dic);
     return Convert(*opt, *dic, streams);
 }
 

@@ -159,18 +159,24 @@ TEST(BatchOptions, UsageErrors) {
         {{"x", "-o", "out", "-r", "folder"}, nullptr},
         {{"x", "a.txt", "b.txt"}, "-o"},
         {{"x", "-r", "folder"}, "-o"},
-        {{"x", "-o", "out"}, "入力"},
-        {{"x", "-o", "out", "-"}, "標準入力"},
+        {{"x", "-o", "out", "-r"}, "入力"},
+        {{"x", "-o", "out", "-", "a.txt"}, "標準入力"},
         {{"x", "-o"}, "フォルダー"},
-        {{"x", "-o", "out", "--explain", "a.txt"}, "--explain"},
+        {{"x", "-o", "out", "--explain", "a.txt", "b.txt"}, "--explain"},
+        // One input or none: -o names a file, unless it is a folder.
+        {{"x", "-o", "out"}, nullptr},
+        {{"x", "-o", "out", "-"}, nullptr},
+        {{"x", "-o", "out", "--explain", "a.txt"}, nullptr},
+        {{"x", "-o", "out", "--check"}, "--check"},
     };
     for (const auto& c : cases) {
         std::string error;
         const auto opt = cli::ParseOptions(static_cast<int>(c.args.size()), c.args.data(), &error);
         if (c.says == nullptr) {
             ASSERT_TRUE(opt) << error;
-            EXPECT_TRUE(opt->outputDir);
-            EXPECT_EQ(opt->inputs.size(), c.args.size() - 3 - (opt->recursive ? 1 : 0));
+            EXPECT_TRUE(opt->output);
+            EXPECT_EQ(opt->inputs.size(),
+                      c.args.size() - 3 - (opt->recursive ? 1 : 0) - (opt->explain ? 1 : 0));
         } else {
             EXPECT_FALSE(opt) << c.args.size();
             EXPECT_NE(error.find(c.says), std::string::npos) << error;

@@ -353,5 +353,81 @@ TEST_F(ConvertCli, ShippedDictionariesPassTheCheck) {
     }
 }
 
+// The same file as input and output, through the shell or through -o.
+class SameFile : public ConvertCli {
+  protected:
+    // Runs "tool -d t.dic " + tail in the folder; tail holds the redirections.
+    int Shell(const std::string& tail) {
+        const std::string cmd = "cd " + Quote(dir.string()) + " && " + Quote(kTool.string()) +
+                                " -d ./t.dic " + tail + " 2> err";
+        const int raw = std::system(cmd.c_str());
+        err = Read("err");
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    const std::string text = Sjis("雨だから、とても寒い。\r\n");
+    const std::string converted = Sjis("雨じゃけぇ、ぶち寒い。\r\n");
+    std::string err;
+};
+
+TEST_F(SameFile, StandardOutputOnTheInputIsRefusedBeforeReading) {
+    for (const char* tail : {"f >> f", "< f >> f", "f 1<> f"}) {
+        Write("f", text);
+        EXPECT_EQ(Shell(tail), 3) << tail;
+        EXPECT_EQ(Read("f"), text) << tail;  // not one byte read back or added
+        EXPECT_NE(err.find("」は出力先と同じファイル"), std::string::npos) << tail << err;
+        EXPECT_NE(err.find("-o"), std::string::npos) << err;
+    }
+    // The shell empties f before the tool starts; it still says so and fails.
+    Write("f", text);
+    EXPECT_EQ(Shell("f > f"), 3);
+    EXPECT_NE(err.find("同じファイル"), std::string::npos) << err;
+    // A link to the input is the input.
+    Write("f", text);
+    fs::create_symlink(dir / "f", dir / "link");
+    EXPECT_EQ(Shell("link >> f"), 3);
+    EXPECT_EQ(Read("f"), text);
+    // Devices and pipes are no files: /dev/null in and out is fine.
+    EXPECT_EQ(Shell("< /dev/null > /dev/null"), 0) << err;
+}
+
+TEST_F(SameFile, DashOConvertsInPlaceAndReplacesOnlyWhenAllWent) {
+    Write("f", text);
+    EXPECT_EQ(Shell("-o f f"), 0) << err;
+    EXPECT_EQ(Read("f"), converted);
+
+    Write("g", text);
+    EXPECT_EQ(Shell("-o g < g"), 0) << err;  // from standard input onto its own file
+    EXPECT_EQ(Read("g"), converted);
+
+    // An undecodable byte: the output file keeps every byte it had.
+    const std::string bad = Sjis("とても\r\n") + "\xFD" + Sjis("だから");
+    Write("h", bad);
+    EXPECT_EQ(Shell("--sjis -o h h"), 3);
+    EXPECT_EQ(Read("h"), bad);
+    EXPECT_NE(err.find("「h」の 9 バイト目"), std::string::npos) << err;
+    EXPECT_NE(err.find("「h」は元のまま"), std::string::npos) << err;
+
+    // A read-only output is not replaced behind the user's back.
+    Write("ro", "old");
+    fs::permissions(dir / "ro", fs::perms::owner_read);
+    Write("i", text);
+    EXPECT_EQ(Shell("-o ro i"), 3);
+    EXPECT_EQ(Read("ro"), "old");
+    EXPECT_NE(err.find("読み取り専用"), std::string::npos) << err;
+
+    // A new name, and --explain into a file.
+    EXPECT_EQ(Shell("-o new.txt i"), 0) << err;
+    EXPECT_EQ(Read("new.txt"), converted);
+    EXPECT_EQ(Shell("--explain -o why.txt i"), 0) << err;
+    EXPECT_NE(Read("why.txt").find(Sjis("2 (1:2) 1行目: だから → じゃけぇ")), std::string::npos);
+}
+
+TEST_F(SameFile, DashOOnAFolderConvertsIntoIt) {
+    Write("i", text);
+    fs::create_directories(dir / "out");
+    EXPECT_EQ(Shell("-o out i"), 0) << err;
+    EXPECT_EQ(Read("out/i"), converted);
+}
+
 }  // namespace
 }  // namespace sorivant
