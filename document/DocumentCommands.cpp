@@ -6,10 +6,12 @@
 #include <chrono>
 #include <future>
 
+#include "core/textfile/TextFile.h"
 #include "document/Dialogs.h"
 #include "document/DocumentFile.h"
 #include "document/DocumentView.h"
 #include "document/Module1.h"
+#include "document/TextConvert.h"
 
 namespace sorivant {
 namespace {
@@ -170,6 +172,8 @@ SaveOutcome DocumentCommands::Save() {
         ShowFileError(e.path(), e.reason());
         return SaveOutcome::NotSaved;
     }
+    // The box never claims to hold what the file does not.
+    if (encoded.unmappable > 0) view_.ShowSavedText(ToQString(OpenTextFile(encoded.bytes).text));
     state_.Modified = false;
     path_ = QFileInfo(path).absoluteFilePath();
     lastFolder_ = QFileInfo(path_).absolutePath();

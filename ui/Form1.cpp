@@ -21,6 +21,7 @@
 #include "ui/ConversionUndoPlace.h"
 #include "ui/FileDrop.h"
 #include "ui/HoverFocus.h"
+#include "ui/TextAsSaved.h"
 #include "ui/TextBox.h"
 #include "ui/Twips.h"
 #include "ui/frmAbout.h"
@@ -278,5 +279,7 @@ void Form1::SetDocumentText(const QString& text) {
     undoPlace_->Forget();
     PutTextInBox(Text1, text);
 }
+
+void Form1::ShowSavedText(const QString& text) { ShowTextAsSaved(Text1, text); }
 
 }  // namespace sorivant

@@ -89,6 +89,7 @@ class Form1 : public QWidget, private DocumentView {
 
     QString DocumentText() const override;
     void SetDocumentText(const QString& text) override;
+    void ShowSavedText(const QString& text) override;
     QWidget* DialogParent() override { return this; }
 
     Module1& state_;

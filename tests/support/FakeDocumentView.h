@@ -23,6 +23,10 @@ class FakeDocumentView : public DocumentView {
         ++replaced;
         state_.Modified = true;
     }
+    void ShowSavedText(const QString& t) override {
+        text = t;
+        state_.Modified = true;
+    }
     QWidget* DialogParent() override { return nullptr; }
 
     // The user edits the text.

@@ -1,6 +1,8 @@
 // New, Open, Save and Exit through the real window, their dialogs answered by
 // script; the saved bytes are checked byte for byte.
 #include <sys/resource.h>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -13,6 +15,7 @@
 #include <cstring>
 
 #include "Form1Fixture.h"
+#include "ui/BoxText.h"
 
 using namespace sorivant;
 using namespace sorivant::test;
@@ -92,6 +95,7 @@ class TestDocumentCommands : public QObject {
     void failedSaveLeavesThePreviousFileWhole();
     void unmappableCharactersAskBeforeSaving();
     void unmappableCharactersSavedAsQuestionMarksWhenConfirmed();
+    void lossySaveShowsTheSavedTextInOneStep();
 
     void exitWithoutChangesEndsAtOnce();
     void exitAnsweredNoEndsWithoutWriting();
@@ -422,6 +426,46 @@ void TestDocumentCommands::unmappableCharactersSavedAsQuestionMarksWhenConfirmed
     QTest::mouseClick(f.form->Command3, Qt::LeftButton);
     QCOMPARE(ReadBytes(path), Cp932Bytes(QStringLiteral("笑")) + "?\r\n");
     QVERIFY(!f.state.Modified);
+    // The box shows what the file holds; one undo brings the characters back
+    // as a change still to save.
+    QCOMPARE(TextOf(f.form->Text1), QStringLiteral("笑?"));
+    f.form->Text1->undo();
+    QCOMPARE(TextOf(f.form->Text1), QStringLiteral("笑😀"));
+    QVERIFY(f.state.Modified);
+}
+
+// Lost characters among many lines, in a long line and next to a "?" of the
+// text's own: only they change, and the cursor stays where it was.
+void TestDocumentCommands::lossySaveShowsTheSavedTextInOneStep() {
+    Form1Fixture f;
+    const QString kept = QStringLiteral("行です?\n").repeated(9000);
+    const QString text =
+        kept + QStringLiteral("笑😀〜") + QString(10000, QChar(u'あ')) + QStringLiteral("♪\n終わり");
+    const QString path = f.Path(QStringLiteral("多い.txt"));
+    WriteBytes(path, text.toUtf8());
+    f.dialogs.openPaths = {path};
+    f.form->Command2_Click();
+    QCOMPARE(TextOf(f.form->Text1), text);
+    // Saved as Shift_JIS through a new text's format: Save As of a copy.
+    f.form->Command1_Click();
+    QVERIFY(!f.state.Modified);
+    // Pasted, so the lines are grouped and the long one cut, as when opened.
+    QApplication::clipboard()->setText(text);
+    f.form->Text1->paste();
+    QVERIFY(f.form->Text1->document()->blockCount() < 9000);
+    QTextCursor cursor(f.form->Text1->document());
+    cursor.setPosition(100);
+    f.form->Text1->setTextCursor(cursor);
+    f.dialogs.answers = {MsgResult::Yes};
+    f.dialogs.savePaths = {f.Path(QStringLiteral("写し.txt"))};
+    f.form->Command3_Click();
+    QVERIFY(!f.state.Modified);
+    const QString saved =
+        kept + QStringLiteral("笑??") + QString(10000, QChar(u'あ')) + QStringLiteral("♪\n終わり");
+    QCOMPARE(TextOf(f.form->Text1), saved);
+    QCOMPARE(f.form->Text1->textCursor().position(), 100);
+    f.form->Text1->undo();
+    QCOMPARE(TextOf(f.form->Text1), text);
 }
 
 void TestDocumentCommands::exitWithoutChangesEndsAtOnce() {
