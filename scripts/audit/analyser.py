@@ -153,6 +153,18 @@ class MeCab:
             at += len(surface)
         return out
 
+    def _reread(self, tokens):
+        """IPAdic reads いい before だろう, です or a sentence's end as 言う; there it is 良い (見るといいだろう)."""
+        if self.unidic:
+            return tokens
+        for i, t in enumerate(tokens):
+            if t.surface == "いい" and t.pos1 == "動詞" and t.base == "いう":
+                after = tokens[i + 1] if i + 1 < len(tokens) else None
+                if after is None or after.pos1 in ("記号", "助詞") or after.ctype in ("特殊・ダ", "特殊・デス"):
+                    tokens[i] = Token("いい", t.start, t.end, ("形容詞", "自立", "", ""), "形容詞・イイ", "基本形",
+                                      "いい", "いい")
+        return tokens
+
     def analyse(self, sentences):
         """A list of tokens per sentence, each placed at its characters; None for a sentence
         whose morphemes could not be placed on its text."""
@@ -167,7 +179,7 @@ class MeCab:
                     break
                 tokens.extend(self._split(self._token(surface, features, found)))
                 at = found + len(surface)
-            result.append(tokens)
+            result.append(None if tokens is None else self._reread(tokens))
         return result
 
     def readings(self, words):

@@ -70,11 +70,11 @@ class AuditFixture(unittest.TestCase):
         self.assertEqual(shown, wanted)
 
     def test_counts_per_thousand(self):
-        # 45 substitutions change text and one guard row matches; each misfire sentence has one flagged.
+        # 47 substitutions change text and one guard row matches; each misfire sentence has one flagged.
         n = len(expectations())
         flagged = sum(1 for _, k in expectations() if k)
-        self.assertIn(f"文 / sentences: {n}   置き換え / substitutions: 45 ", self.report)
-        self.assertIn(f"flagged substitutions: {flagged} = {1000 * flagged / 45:.2f} / 1000 置き換え", self.report)
+        self.assertIn(f"文 / sentences: {n}   置き換え / substitutions: 47 ", self.report)
+        self.assertIn(f"flagged substitutions: {flagged} = {1000 * flagged / 47:.2f} / 1000 置き換え", self.report)
         self.assertIn("guard rows matched: 1;", self.report)
         self.assertIn(f"疑わしい文 / sentences with a flag: {flagged} = {1000 * flagged / n:.2f} / 1000 文", self.report)
 
