@@ -104,6 +104,8 @@ class SORIVANT_API Dictionary {
     // the user's data folder ($XDG_DATA_HOME/sorivant or
     // ~/.local/share/sorivant), the installed share/sorivant, then the
     // running program's folder. Anything with a folder part is a path.
+    // On Windows a char string becomes a path in the ANSI code page: make
+    // one from UTF-8 with std::filesystem::path(std::u8string(...)).
     explicit Dictionary(const std::filesystem::path& nameOrPath);
     // The contents of a dictionary file; name only names it in errors.
     static Dictionary FromBytes(std::string_view bytes, const std::string& name);

@@ -4,7 +4,7 @@
     >>> sorivant.convert("今日は寒いから")
     '今日は寒いけぇ'
     >>> [s.dialect for s in sorivant.default_dictionary().explain("寒いから")]
-    ['けぇ']
+    ['いけぇ']
 
 The conversion is the sorivant programs' own, with the same results.
 """

@@ -1,6 +1,7 @@
 """The stubs describe what the module has, and everything public says what it does."""
 
 import ast
+import doctest
 import pathlib
 
 import sorivant
@@ -44,3 +45,7 @@ def test_everything_public_has_a_docstring():
     for method in ("convert", "convert_bytes", "explain", "check", "__len__"):
         assert getattr(sorivant.Dictionary, method).__doc__, method
     assert "interpreter lock" in sorivant.Dictionary.__doc__
+
+
+def test_the_package_docstring_example_holds():
+    assert doctest.testmod(sorivant).failed == 0
