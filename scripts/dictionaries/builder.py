@@ -1,10 +1,13 @@
 """The rows of one dialect, family by family, from data/source."""
+import re
 from dataclasses import dataclass
 
 from .conjugation import KANJI, Conjugation
-from .misfires import MisfireFinder, drop_redundant
+from .misfires import HIRAGANA, MisfireFinder, drop_redundant
 from .rows import Row, RowSet
 from .sources import Source, SourceError, fill
+
+KANJI_OR_KATAKANA = re.compile(r"[\u3005\u30a1-\u30fa\u4e00-\u9fff]")
 
 VERB_FORMS = ("A", "I", "U", "E", "O", "TE", "TA", "TEs")
 
@@ -35,10 +38,11 @@ class Builder:
     """Collects the rows of one dialect. When two families give the same source,
     the family of lower rank wins (hand-written phrases over generated rows)."""
 
-    def __init__(self, root, dialect, max_rows):
+    def __init__(self, root, dialect, max_rows, corpus=()):
         self.source = Source(root, dialect)
         self.dialect = dialect
         self.max_rows = max_rows
+        self.corpus = list(corpus)  # sentences: the rows that fire on them outlast the others over the cap
         self.rows = RowSet()
         self.mora_lines = set()  # lines of forms/endings.tsv made over a mora set (らない)
         self.conj = Conjugation(self.source)
@@ -93,9 +97,9 @@ class Builder:
 
     # --- adding -------------------------------------------------------------
 
-    def add(self, family, src, dia, origin, tail_rank=0, word=None, weight=0):
+    def add(self, family, src, dia, origin, tail_rank=0, word=None, weight=0, seen=0):
         lemma, pos, lexicon = word or ("", "", "")
-        self.rows.add(Row(src, dia, family, origin, tail_rank, lemma, pos, lexicon, weight))
+        self.rows.add(Row(src, dia, family, origin, tail_rank, lemma, pos, lexicon, weight, seen))
 
     def add_with_tails(self, family, src, dia, tails, origin, word=None):
         """Adds a row and its variants: kinds in tails are comma-separated; a kind
@@ -165,9 +169,13 @@ class Builder:
     @staticmethod
     def verb_word(v):
         """(lemma, part of speech, lexicon line) as the analyser reads the verb: a noun
-        with する is the noun (勉強 of 勉強する), any other verb its dictionary form."""
-        if v.cls == "suru" and v.lemma != "する":
-            return (v.lemma[: -len("する")], "名詞,サ変接続", v.where)
+        with する is the noun (勉強 of 勉強する), する after a particle is する (をする),
+        any other verb its dictionary form."""
+        if v.cls == "suru":
+            noun = v.lemma[: -len("する")]
+            if noun and not HIRAGANA.fullmatch(noun):
+                return (noun, "名詞,サ変接続", v.where)
+            return ("する", "動詞", v.where)
         return (v.lemma, "動詞", v.where)
 
     @staticmethod
@@ -268,6 +276,9 @@ class Builder:
         for where, (word,) in self.source.table(("lexicon", "nai-words.tsv"), 1, 1):
             if nai != "ない" and word.endswith("ない"):
                 self.add_with_tails(lex, word, word[:-2] + nai, "nai", where)
+                if len(word) > 2:
+                    # and its other forms stay (少なくなる)
+                    self.add(lex, word[:-1], word[:-1], where)
             elif word.endswith("い") and len(word) <= 2:
                 # Too short to stop before い (汚い): the guard carries the endings.
                 self.add_with_tails(lex, word, word, "adj", where)
@@ -337,6 +348,7 @@ class Builder:
             ((r.source, r.origin in self.mora_lines) for r in self.rows if r.dialect != r.source),
             SHORT_ROW,
             [cols[0] for _, cols in shorts if cols[1:] == ["across"]],
+            (r.source for r in self.rows if r.family in ("phrase", "vocabulary") and r.dialect != r.source),
         )
         unguarded = {cols[0] for _, cols in self.source.table(("lexicon", "unguarded.tsv"), 1, 1)}
         found = {}
@@ -344,17 +356,31 @@ class Builder:
             if surface in unguarded or base in unguarded:
                 continue
             inflecting = pos.startswith(("動詞", "形容詞"))
-            short_kana = not KANJI.search(surface) and len(surface) < 3
+            k = 0 if inflecting else finder.composed(surface)
+            if k and int(seen) and surface not in self.rows:
+                # The whole word converts, so that its row ends where the word does.
+                row = self.rows[surface[:k]]
+                self.add("ipadic-guard", surface, row.dialect + surface[k:], where,
+                         weight=int(where.rsplit(":", 1)[1]), seen=int(seen))
+                continue
+            # A kana word may as well be the end of another (しかっ in 楽しかった, たいてい
+            # in たたいている): only a particle of several letters (にとって) and a long verb
+            # or adjective met in the corpus (なだめる) are guarded whole; any other is
+            # only looked at for the rows named "across" after it (もの before ので).
+            kana_only = not KANJI_OR_KATAKANA.search(surface)
+            trusted = pos.startswith("助詞") or (inflecting and len(base) >= 4 and int(seen))
+            short_kana = kana_only and not trusted
             if short_kana and not pos.startswith("名詞"):
                 continue
             for guard, at in finder.guards(surface, int(stem), inflecting, short_kana):
                 if guard not in found:
-                    found[guard] = (at, where, base, pos.split(",")[0] if inflecting or pos.endswith(",*") else pos, seen)
+                    found[guard] = (at, where, base, pos.split(",")[0] if inflecting or pos.endswith(",*") else pos, int(seen))
         kept = drop_redundant({g: v[0] for g, v in found.items()})
         for guard in sorted(kept):
             _, where, base, pos, seen = found[guard]
             if guard not in self.rows:
-                self.add("ipadic-guard", guard, guard, where, word=(base, pos, ""), weight=int(where.rsplit(":", 1)[1]))
+                self.add("ipadic-guard", guard, guard, where, word=(base, pos, ""),
+                         weight=int(where.rsplit(":", 1)[1]), seen=seen)
 
     def build(self):
         """The rows in dictionary order and the rows dropped over the cap."""
@@ -366,4 +392,4 @@ class Builder:
         self.build_adjectives()
         self.build_endings()
         self.build_lexicon_guards()
-        return self.rows.select(self.max_rows)
+        return self.rows.select(self.max_rows, self.corpus)

@@ -47,7 +47,8 @@ def stem_length(surface, base, pos):
 
 def risky(surface, pos, shorts, stems, seen):
     """Whether a short source stands in the word after its first letter, or starts a
-    longer word, or the word ends in the letters it starts with (across); or, for a
+    longer word, or the word ends in the letters it starts with or starts with the
+    letters it ends in (across: もの of ので, 間隔 of この間); or, for a
     verb or adjective met in the corpus, whether a stem of the lexicon stands in it."""
     if seen and pos in INFLECTING and any(surface.find(stem, 1) > 0 for stem in stems):
         return True
@@ -55,7 +56,9 @@ def risky(surface, pos, shorts, stems, seen):
         at = surface.find(text, 1)
         if at > 0 or (surface.startswith(text) and len(surface) > len(text)):
             return True
-        if across and any(surface.endswith(text[:k]) for k in range(1, len(text)) if len(surface) > k):
+        if across and any(
+            surface.endswith(text[:k]) or surface.startswith(text[k:]) for k in range(1, len(text)) if len(surface) > k
+        ):
             return True
     return False
 

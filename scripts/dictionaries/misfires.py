@@ -1,5 +1,9 @@
 """Where a row would fire across or inside a word of the lexicon, and the guard that stops it."""
+import re
+
 from .conjugation import KANJI
+
+HIRAGANA = re.compile(r"[\u3041-\u3096]+")
 
 
 class MisfireFinder:
@@ -16,9 +20,10 @@ class MisfireFinder:
     An ending row (a mora and its ending, しくない) starting at the last letter of
     an inflecting word's stem converts that word's own ending and is no misfire."""
 
-    def __init__(self, rows, longest, across):
+    def __init__(self, rows, longest, across, words=()):
         # rows: (source, is an ending row) of the rows that change their text
         self.rows = dict(rows)
+        self.words = set(words)  # sources of the rows that stand for a word of their own (本当)
         self.longest = longest
         self.across = {src for src in self.rows if any(src.startswith(s) for s in across)}
         self.starts = {}  # proper prefix -> [source]
@@ -42,9 +47,7 @@ class MisfireFinder:
                         found.add((surface[:i] + src, -i))
             return found
         n = len(surface)
-        if not inflecting and any(surface[:k] in self.rows for k in range(1, n)):
-            # A word that starts with a row's word and goes on (早くから, 本当は) is that
-            # word and a particle, and converts as they do.
+        if not inflecting and self.composed(surface):
             return found
         for i in range(min(n, stem_length)):
             own_ending = inflecting and i >= stem_length - 1
@@ -74,6 +77,15 @@ class MisfireFinder:
                     found.add((src[:k] + surface[: j + 1], 0))
         return found
 
+    def composed(self, surface):
+        """How long the word's row is that a word starts with and goes on from in kana,
+        0 for none: such a word (早くから, 本当は, ちょっとした) is the row's word and a
+        particle or an ending, and converts as they do."""
+        for k in range(len(surface) - 1, 1, -1):
+            if surface[:k] in self.words and HIRAGANA.fullmatch(surface[k:]):
+                return k
+        return 0
+
     def stop(self, surface, i, k, stem_length, inflecting):
         """The guard for a row at i, k letters long, inside the word. In a word that
         does not inflect it is the word up to the row's end (手だし, not 手だ, which ends
@@ -94,13 +106,10 @@ class MisfireFinder:
 
 def drop_redundant(guards):
     """Leaves out a guard across a word's end that ends in another such guard (もので
-    covers 買いもので), and one that starts with another guard holding the same
-    misfire (もので covers もので、). guards maps text to where its row starts,
-    negative for the guards across a word's end."""
+    covers 買いもので). guards maps text to where its row starts, negative for the
+    guards across a word's end."""
 
     def covered(g, at):
-        if at < 0 and any(guards.get(g[q:], 0) < 0 and -guards[g[q:]] <= -at - q for q in range(1, -at + 1)):
-            return True
-        return any(guards.get(g[:q]) == at for q in range(abs(at) + 1, len(g)))
+        return at < 0 and any(guards.get(g[q:], 0) < 0 and -guards[g[q:]] <= -at - q for q in range(1, -at + 1))
 
     return {g: at for g, at in guards.items() if not covered(g, at)}

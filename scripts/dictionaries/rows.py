@@ -42,7 +42,8 @@ class Row:
     lemma: str = ""
     pos: str = ""
     lexicon: str = ""  # the lexicon line the word came from: lexicon/verbs.tsv:120
-    weight: int = 0  # how rare the word is (a word cost); the rarer goes first over the cap
+    weight: int = 0  # how rare the word is (its place in a commonest-first list)
+    seen: int = 0  # how often the word was met in a corpus
 
     @property
     def rank(self):
@@ -103,15 +104,49 @@ class RowSet:
             else:
                 raise SourceError(f"{where}: {row.source} is already {old.dialect} ({old.describe()})")
 
-    def select(self, max_rows):
+    def fired(self, sentences):
+        """How often each row fires when the sentences are converted (source -> count)."""
+        longest = max((len(s) for s in self.rows), default=0)
+        counts = {}
+        for text in sentences:
+            i = 0
+            while i < len(text):
+                if is_double_byte_start(text[i]):
+                    for k in range(min(longest, len(text) - i), 0, -1):
+                        if text[i : i + k] in self.rows:
+                            counts[text[i : i + k]] = counts.get(text[i : i + k], 0) + 1
+                            i += k
+                            break
+                    else:
+                        i += 1
+                else:
+                    i += 1
+        return counts
+
+    def select(self, max_rows, corpus=()):
         """The rows in dictionary order (longest source first, then by code point, so
-        none shadows another) and the rows dropped over max_rows: every row without a
-        tail stays first, hand-written families before generated ones, then the tail
-        variants in the order their kinds list them."""
+        none shadows another) and the rows dropped over max_rows. Kept first: every
+        row without a tail, then any row that fires on the corpus (the more often the
+        better), the guards of lexicon words met in the lexicon's corpus, the tail
+        variants in the order their kinds list them, and last the guards of lexicon
+        words never met, commonest first."""
         rows = sorted(self.rows.values(), key=lambda r: (-len(r.source), r.source))
         if len(rows) <= max_rows:
             return rows, []
-        by_need = sorted(rows, key=lambda r: (r.family == "ipadic-guard", r.tail_rank > 0, r.rank, r.tail_rank, r.weight, len(r.source), r.source))
-        keep = {r.source for r in by_need[:max_rows]}
+        fired = self.fired(corpus)
+
+        def need(r):
+            lexicon = r.family == "ipadic-guard"
+            if r.tail_rank == 0 and not lexicon:
+                tier = 0
+            elif r.source in fired:
+                tier = 1
+            elif lexicon and r.seen:
+                tier = 2
+            else:
+                tier = 3 if not lexicon else 4
+            return (tier, -fired.get(r.source, 0), r.rank, r.tail_rank, r.weight, len(r.source), r.source)
+
+        keep = {r.source for r in sorted(rows, key=need)[:max_rows]}
         return [r for r in rows if r.source in keep], [r for r in rows if r.source not in keep]
 
