@@ -43,6 +43,7 @@ std::string CheckReport(const Dictionary& dic) {
     const auto dead = FindDeadRows(dic);
     for (const DeadRow& d : dead)
         out += at(d.line) + "使われない行: " + DescribeDead(d, report.encoding) + "\n";
+    if (dic.DicCount() == 0) out += name + ": 行がありません。この辞書では何も変換されません\n";
     out += name + ": " + std::to_string(dic.DicCount()) + " 行, 使われない行 " +
            std::to_string(dead.size()) + ", 読めない行 " + std::to_string(report.damaged.size()) +
            "\n";
@@ -50,6 +51,7 @@ std::string CheckReport(const Dictionary& dic) {
 }
 
 int CheckStatus(const Dictionary& dic) {
+    if (dic.DicCount() == 0) return kEmptyDictionary;
     if (!dic.UndecodableLines().empty()) return kDamagedDictionary;
     return FindDeadRows(dic).empty() ? kOk : kDeadRows;
 }

@@ -13,8 +13,9 @@ inline constexpr std::size_t kLongSource = 64;
 // The report, one finding a line as "file:line: ...", and a summary last.
 std::string CheckReport(const Dictionary& dic);
 
-// kDamagedDictionary for undecodable lines, else kDeadRows for rows that can
-// never win, else kOk. Cut dialect texts and long sources are only noted.
+// kEmptyDictionary for a dictionary without rows, kDamagedDictionary for
+// undecodable lines, else kDeadRows for rows that can never win, else kOk.
+// Cut dialect texts and long sources are only noted.
 int CheckStatus(const Dictionary& dic);
 
 }  // namespace sorivant::cli

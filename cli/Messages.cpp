@@ -8,21 +8,28 @@ namespace sorivant::cli {
 namespace {
 
 constexpr std::string_view kUsageText =
-    "使い方: sorivant-convert [-d 辞書ファイル] [--sjis | --utf8] [入力ファイル]\n"
+    "使い方: sorivant-convert [-d 辞書ファイル] [--sjis | --utf8] [-o 出力ファイル] "
+    "[入力ファイル]\n"
     "        sorivant-convert -o 出力フォルダー [-r] [-d 辞書ファイル] [--sjis | --utf8] "
     "ファイル…\n"
     "        sorivant-convert --check [-d 辞書ファイル]\n"
-    "        sorivant-convert --explain [-d 辞書ファイル] [--sjis | --utf8] [入力ファイル]\n"
+    "        sorivant-convert --explain [-d 辞書ファイル] [--sjis | --utf8] [-o 出力ファイル]\n"
+    "                         [入力ファイル]\n"
     "        sorivant-convert --version | --help\n"
     "\n"
     "入力ファイル (省略時または「-」のときは標準入力) を広島弁に変換して標準出力に書きます。\n"
     "入力の文字コードは自動で判定し、出力は読んだのと同じ文字コードで書きます\n"
-    "(BOM つきの UTF-8 なら BOM もつけます)。判定は入力の先頭 1 MB で決まります:\n"
-    "BOM があればそれに従い、UTF-8 として正しく Shift_JIS らしくなければ UTF-8、\n"
-    "それ以外は Shift_JIS (コードページ 932) です。\n"
+    "(BOM つきの UTF-8 なら BOM もつけます)。BOM があればそれに従います。ASCII は\n"
+    "どちらとも決めず、ASCII でない最初のバイトから 1 MB までの、どちらかで読めない\n"
+    "バイトの手前までが UTF-8 として正しく Shift_JIS らしくなければ UTF-8、それ以外は\n"
+    "Shift_JIS (コードページ 932) です。決まった文字コードは最後まで変わりません。\n"
+    "Shift_JIS の重複した文字コード (NEC 選定 IBM 拡張など) は入力のとおりに書きます。\n"
     "  -d FILE   使う辞書 (既定: 「広島弁.dic」)。フォルダーを含まない名前は\n"
     "            ~/.local/share/sorivant、インストール先、実行ファイルのフォルダーの順に探す\n"
-    "  -o DIR    ファイルごとに変換して DIR に同じ名前で書く (いくつも同時に、それぞれの\n"
+    "  -o FILE   標準出力ではなく FILE に書く。入力をすべて変換できたときだけ FILE を\n"
+    "            まるごと置き換え (失敗したら元のまま)、入力と同じ名前ならその場で変換する\n"
+    "  -o DIR    DIR が既にあるフォルダーか、入力がいくつもあるか -r のとき:\n"
+    "            ファイルごとに変換して DIR に同じ名前で書く (いくつも同時に、それぞれの\n"
     "            文字コードのまま)。最後に変換・スキップ・失敗の件数を書き、失敗があれば\n"
     "            終了コード 3。入力を上書きすることはない\n"
     "  -r        -o でフォルダーを中まで変換し、木の形のまま DIR に書く\n"
@@ -33,9 +40,12 @@ constexpr std::string_view kUsageText =
     "  --explain 変換せず、置き換えごとに位置 (行:桁)・辞書の行番号・変換前と変換後を書く\n"
     "  --version 版を表示する\n"
     "  --        これより後ろは「-」で始まってもファイル名とする\n"
-    "入力に読めないバイトがあると、その手前までを書き出して終了コード 3 で止まります。\n"
+    "入力に読めないバイトがあると、その手前までを書き出して終了コード 3 で止まります\n"
+    "(-o FILE では何も書き換えません)。標準出力が入力と同じファイルなら、読む前に\n"
+    "終了コード 3 で止まります。辞書は 10000 行、1 行 4096 バイトまでです。\n"
     "終了コード: 0 成功, 1 辞書を読み込めない, 2 使い方の誤り, 3 入出力の誤り,\n"
-    "            4 --check で使われない行が見つかった, 5 --check で読めない行が見つかった\n";
+    "            4 --check で使われない行が見つかった, 5 --check で読めない行が見つかった,\n"
+    "            6 --check で辞書に行がなかった\n";
 
 }  // namespace
 
@@ -112,6 +122,11 @@ std::string DamagedLineList(const std::vector<DamagedLine>& lines) {
     }
     if (listed.more > 0) list += " ほか " + std::to_string(listed.more) + " 行";
     return list;
+}
+
+std::string EmptyDictionaryWarning(const Dictionary& dic) {
+    if (dic.DicCount() > 0) return {};
+    return "注意: 辞書ファイル「" + dic.Report().file + "」には行がないので、何も変換されません。";
 }
 
 std::string DamagedDictionaryWarning(const Dictionary& dic) {

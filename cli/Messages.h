@@ -20,6 +20,7 @@ enum Exit {
     kInputOutput = 3,
     kDeadRows = 4,
     kDamagedDictionary = 5,
+    kEmptyDictionary = 6,
 };
 
 std::string_view UsageText();
@@ -51,6 +52,9 @@ std::string UnmappableNote(TextEncoding encoding, std::size_t count);
 
 // Why the dictionary could not be loaded, with its file and line.
 std::string DictionaryFailure(const DictionaryError& error);
+
+// That a dictionary without rows converts nothing, or "" when it has rows.
+std::string EmptyDictionaryWarning(const Dictionary& dic);
 
 // Which lines of the dictionary hold undecodable bytes, or "" when none do.
 std::string DamagedDictionaryWarning(const Dictionary& dic);

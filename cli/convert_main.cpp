@@ -31,8 +31,8 @@ const char* const kStandardOutput = "標準出力";
 void Print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 int Convert(const Options& opt, const Dictionary& dic, const StandardStreams& streams) {
-    if (const std::string warning = DamagedDictionaryWarning(dic); !warning.empty())
-        Complain(warning);
+    for (const std::string& warning : {EmptyDictionaryWarning(dic), DamagedDictionaryWarning(dic)})
+        if (!warning.empty()) Complain(warning);
     const ConvertOutcome outcome =
         ConvertFile(dic, {opt.input, opt.output, opt.encoding, opt.explain, streams});
     if (!outcome.failure.empty()) Complain(outcome.failure);
@@ -43,8 +43,8 @@ int Convert(const Options& opt, const Dictionary& dic, const StandardStreams& st
 // -o OUT_DIR: every input converted on the machine's cores, a summary last;
 // kInputOutput when any file failed.
 int ConvertBatch(const Options& opt, const Dictionary& dic) {
-    if (const std::string warning = DamagedDictionaryWarning(dic); !warning.empty())
-        Complain(warning);
+    for (const std::string& warning : {EmptyDictionaryWarning(dic), DamagedDictionaryWarning(dic)})
+        if (!warning.empty()) Complain(warning);
     const BatchPlan plan = PlanBatch(opt.inputs, *opt.output, opt.recursive);
     ProgressLine progress;
     BatchReport report;

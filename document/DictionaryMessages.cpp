@@ -30,6 +30,12 @@ QString UnexpectedFailureText(const std::exception_ptr& error) {
     return QStringLiteral("思いもよらんエラーが起きたけぇ、辞書を読み込めんかった。");
 }
 
+std::optional<QString> EmptyDictionaryText(const Dictionary& dic) {
+    if (dic.DicCount() > 0) return std::nullopt;
+    return QStringLiteral("辞書ファイル「%1」には行がひとつもないけぇ、何も変換されんよ。")
+        .arg(QString::fromUtf8(dic.Report().file));
+}
+
 std::optional<QString> DamagedLinesText(const Dictionary& dic) {
     if (dic.UndecodableLines().empty()) return std::nullopt;
     const NamedDamagedLines listed = NameDamagedLines(dic.UndecodableLines());

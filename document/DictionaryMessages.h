@@ -22,6 +22,9 @@ QString SwitchFailureMessage(const QString& failure);
 // text never reaches the user.
 QString UnexpectedFailureText(const std::exception_ptr& error);
 
+// That a dictionary without rows converts nothing; nullopt when it has rows.
+std::optional<QString> EmptyDictionaryText(const Dictionary& dic);
+
 // Which lines of which file could not be decoded, once per load; nullopt
 // for a clean dictionary.
 std::optional<QString> DamagedLinesText(const Dictionary& dic);

@@ -39,8 +39,10 @@ api::Error::Code CodeFor(const DictionaryError& e) {
         case Why::EmptyLine:
         case Why::NoComma:
         case Why::EmptySource:
+        case Why::LineTooLong:
             return Code::BadLine;
         case Why::TooManyRows:
+        case Why::TooLarge:
             return Code::TooManyRows;
     }
     return Code::Other;

@@ -186,8 +186,8 @@ bool Form1::Form_Load() {
     } catch (...) {
         return fail(UnexpectedFailureText(std::current_exception()));
     }
-    if (const auto damaged = DamagedLinesText(*state_.Dic))
-        dialogs_.MsgBox(this, *damaged, MsgButtons::Ok, MsgIcon::Exclamation);
+    for (const auto& notice : {EmptyDictionaryText(*state_.Dic), DamagedLinesText(*state_.Dic)})
+        if (notice) dialogs_.MsgBox(this, *notice, MsgButtons::Ok, MsgIcon::Exclamation);
     Text1->setFocus();
     return true;
 }

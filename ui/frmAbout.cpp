@@ -262,8 +262,8 @@ void frmAbout::cmdOK_Click() {
         return fail(UnexpectedFailureText(std::current_exception()));
     }
     if (state_.Dic && state_.Dic != before)
-        if (const auto damaged = DamagedLinesText(*state_.Dic))
-            dialogs_.MsgBox(this, *damaged, MsgButtons::Ok, MsgIcon::Exclamation);
+        for (const auto& notice : {EmptyDictionaryText(*state_.Dic), DamagedLinesText(*state_.Dic)})
+            if (notice) dialogs_.MsgBox(this, *notice, MsgButtons::Ok, MsgIcon::Exclamation);
     state_.AboutOpen = false;
     hide();
 }

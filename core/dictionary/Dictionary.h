@@ -54,6 +54,12 @@ class Dictionary {
   public:
     static constexpr std::size_t kMaxRows = 10000;
     static constexpr std::size_t kMaxDialectLength = 20;
+    // The longest line a file may hold, in bytes without its line end; far
+    // beyond any phrase, it bounds what a load reads.
+    static constexpr std::size_t kMaxLineBytes = 4096;
+    // kMaxRows lines of kMaxLineBytes, each with the widest line end (CR LF
+    // in UTF-16), after the longest byte order mark.
+    static constexpr std::size_t kMaxFileBytes = 3 + kMaxRows * (kMaxLineBytes + 4);
 
     // Throws DictionaryError, naming report.file, for rows that CheckRowCount
     // or CheckRow refuse.

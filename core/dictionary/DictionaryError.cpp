@@ -31,6 +31,14 @@ std::string DictionaryReasonText(DictionaryError::Why why, int systemError,
             return SystemReason(systemError) + "。";
         case Why::CannotRead:
             return "読み込めません。" + SystemReason(systemError) + "。";
+        case Why::TooLarge:
+            return "ファイルが大きすぎます。辞書は " + std::to_string(Dictionary::kMaxRows) +
+                   " 行、1 行 " + std::to_string(Dictionary::kMaxLineBytes) +
+                   " バイトまでなので、" + std::to_string(Dictionary::kMaxFileBytes) +
+                   " バイトを超えるファイルは読みません。";
+        case Why::LineTooLong:
+            return "行が長すぎます。1 行は " + std::to_string(Dictionary::kMaxLineBytes) +
+                   " バイトまでです。";
         case Why::EmptyLine:
             return std::string("空の行です。") + kLineForm;
         case Why::NoComma:

@@ -18,6 +18,8 @@ class DictionaryError : public std::runtime_error {
         NotFound,       // detail: the folders searched, when there were several
         CannotOpen,     // systemError says why
         CannotRead,     // systemError says why
+        TooLarge,       // more bytes than kMaxRows lines of kMaxLineBytes can hold
+        LineTooLong,    // line holds more than kMaxLineBytes
         EmptyLine,
         NoComma,
         EmptySource,  // the line starts with a comma and has a dialect text

@@ -20,6 +20,7 @@ namespace {
 struct DecodedLine {
     std::u16string text;
     std::size_t firstBadByte = 0;
+    std::size_t bytes = 0;  // in the file, without the line end
 };
 
 // Calls onLine(start, end) for each line of s; CR LF, LF and a lone CR end a
@@ -53,7 +54,8 @@ void ForEachDecodedLine(std::string_view bytes, TextEncoding encoding, F onLine)
         ForEachLine(text, [&](std::size_t, std::size_t) { ++lines; });
         std::size_t line = 0;
         ForEachLine(text, [&](std::size_t start, std::size_t end) {
-            DecodedLine decoded{std::u16string(text.substr(start, end - start))};
+            DecodedLine decoded{std::u16string(text.substr(start, end - start)), 0,
+                                2 * (end - start)};
             if (++line == lines && !problems.empty())
                 decoded.firstBadByte = problems.offsets[0] + 1;
             onLine(std::move(decoded));
@@ -64,7 +66,8 @@ void ForEachDecodedLine(std::string_view bytes, TextEncoding encoding, F onLine)
     const TextEncoding plain = encoding == TextEncoding::Cp932 ? encoding : TextEncoding::Utf8;
     ForEachLine(body, [&](std::size_t start, std::size_t end) {
         DecodeProblems problems;
-        DecodedLine decoded{DecodeText(body.substr(start, end - start), plain, &problems)};
+        DecodedLine decoded{DecodeText(body.substr(start, end - start), plain, &problems), 0,
+                            end - start};
         if (!problems.empty()) decoded.firstBadByte = bom + start + problems.offsets[0] + 1;
         onLine(std::move(decoded));
     });
@@ -97,12 +100,19 @@ std::string ReadFileBytes(const std::filesystem::path& path, const std::string& 
     errno = 0;
     const std::unique_ptr<std::FILE, FileCloser> file(OpenForReading(path));
     if (!file) throw DictionaryError(DictionaryError::Why::CannotOpen, name, 0, errno);
+    // A file that says it is too large is refused unread; one that does not
+    // say (a device, a pipe) is read no further than the limit.
+    if (std::filesystem::is_regular_file(path, ec) &&
+        std::filesystem::file_size(path, ec) > Dictionary::kMaxFileBytes && !ec)
+        throw DictionaryError(DictionaryError::Why::TooLarge, name);
     std::string bytes;
     char buffer[1 << 16];
     for (;;) {
         errno = 0;
         const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
         bytes.append(buffer, got);
+        if (bytes.size() > Dictionary::kMaxFileBytes)
+            throw DictionaryError(DictionaryError::Why::TooLarge, name);
         if (got == sizeof buffer) continue;
         if (std::ferror(file.get()))
             throw DictionaryError(DictionaryError::Why::CannotRead, name, 0, errno ? errno : EIO);
@@ -124,6 +134,8 @@ DictionaryPtr ParseDictionary(std::string_view bytes, const std::string& fileNam
         const std::u16string& text = decoded.text;
         if (text.empty()) throw DictionaryError(DictionaryError::Why::EmptyLine, fileName, line);
         Dictionary::CheckRowCount(line, fileName);
+        if (decoded.bytes > Dictionary::kMaxLineBytes)
+            throw DictionaryError(DictionaryError::Why::LineTooLong, fileName, line);
         if (decoded.firstBadByte != 0) report.damaged.push_back({line, decoded.firstBadByte});
         const std::size_t p = text.find(u',');
         if (p == std::u16string::npos)

@@ -429,5 +429,26 @@ TEST_F(SameFile, DashOOnAFolderConvertsIntoIt) {
     EXPECT_EQ(Read("out/i"), converted);
 }
 
+TEST_F(ConvertCli, AnEmptyDictionaryLoadsButSaysItConvertsNothing) {
+    for (const std::string bytes : {"", "\xEF\xBB\xBF"}) {
+        Write("empty.dic", bytes);
+        auto r = Run(Dic("empty.dic"), Sjis("とても"));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, Sjis("とても"));
+        EXPECT_NE(r.err.find("empty.dic」には行がないので、何も変換されません"), std::string::npos)
+            << r.err;
+        r = Run("--check " + Dic("empty.dic"));
+        EXPECT_EQ(r.status, 6) << r.out << r.err;
+        EXPECT_NE(r.out.find("行がありません"), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(ConvertCli, ADictionaryWithoutEndIsRefusedByItsSize) {
+    const auto r = Run("-d /dev/zero", "とても");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("辞書ファイル「/dev/zero」: ファイルが大きすぎます"), std::string::npos)
+        << r.err;
+}
+
 }  // namespace
 }  // namespace sorivant

@@ -71,6 +71,8 @@ TEST(LoadDictionary, RefusesBadLinesNamingTheLine) {
         {"extra empty last line", "だ,じゃ\r\n\r\n", 2},
         {"blank first line", "\nだ,じゃ", 1},
         {"empty source with dialect", "だ,じゃ\r\n,けぇ\r\n", 2},
+        {"a line longer than the limit",
+         "だ,じゃ\r\nあ," + std::string(Dictionary::kMaxLineBytes, 'x') + "\r\n", 2},
     };
     for (const auto& c : cases) {
         try {
@@ -103,6 +105,18 @@ TEST(LoadDictionary, TenThousandLinesAtMost) {
     } catch (const DictionaryError& e) {
         EXPECT_EQ(e.line(), 10001u);
     }
+}
+
+TEST(LoadDictionary, TheLongestLineAndTheLargestFileLoad) {
+    // One line at the limit, then kMaxRows lines that fill the file to its bound.
+    const std::string longest = "a," + std::string(Dictionary::kMaxLineBytes - 2, 'x');
+    EXPECT_EQ(ParseDictionary(longest, "long.dic")->DicCount(), 1u);
+    std::string utf16 = "\xFF\xFE";
+    for (std::size_t i = 0; i < Dictionary::kMaxRows; ++i)
+        utf16 += EncodeTextBody(U(longest.substr(0, Dictionary::kMaxLineBytes / 2)) + u"\r\n",
+                                TextEncoding::Utf16LeBom);
+    ASSERT_LE(utf16.size(), Dictionary::kMaxFileBytes);
+    EXPECT_EQ(ParseDictionary(utf16, "full.dic")->DicCount(), Dictionary::kMaxRows);
 }
 
 TEST(LoadDictionary, ABlankLineIsReportedAsBlankWherever) {
@@ -201,6 +215,34 @@ TEST_F(DictionaryFiles, EveryReadFailureIsADictionaryErrorNamingFileAndReason) {
             EXPECT_NE(e.reason().find(c.says), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.path.string()), std::string::npos);
         }
+    }
+}
+
+TEST_F(DictionaryFiles, AFileLargerThanTheFormatAllowsIsRefusedUnread) {
+    const std::filesystem::path big = folder / "big.dic";
+    std::ofstream(big, std::ios::binary) << "a,b\r\n";
+    // Sparse: a file this size would take its size in memory if it were read.
+    std::filesystem::resize_file(big, 64 * Dictionary::kMaxFileBytes);
+    std::vector<std::filesystem::path> paths = {big};
+#ifndef _WIN32
+    paths.emplace_back("/dev/zero");  // never ends and says no size: read up to the bound
+#endif
+    for (const auto& path : paths) {
+        try {
+            LoadDictionaryFile(path);
+            ADD_FAILURE() << path << " loaded";
+        } catch (const DictionaryError& e) {
+            EXPECT_EQ(e.why(), DictionaryError::Why::TooLarge) << e.what();
+            EXPECT_EQ(e.file(), path.string());
+            EXPECT_NE(e.reason().find("大きすぎます"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(DictionaryFiles, AnEmptyOrByteOrderMarkOnlyFileLoadsWithoutRows) {
+    for (const std::string bytes : {"", "\xEF\xBB\xBF", "\xFF\xFE"}) {
+        std::ofstream(folder / "empty.dic", std::ios::binary) << bytes;
+        EXPECT_EQ(LoadDictionaryFile(folder / "empty.dic")->DicCount(), 0u) << bytes.size();
     }
 }
 

@@ -29,6 +29,18 @@ TEST(DictionaryMessages, UnexpectedErrorsAreJapaneseNeverTheLibrarysText) {
     }
 }
 
+TEST(DictionaryMessages, AnEmptyDictionaryIsSaidToConvertNothing) {
+    EXPECT_EQ(EmptyDictionaryText(*ParseDictionary(test::Sjis("だ,じゃ\r\n"), "ok.dic")),
+              std::nullopt);
+    for (const std::string bytes : {"", "\xEF\xBB\xBF"}) {
+        const auto text = EmptyDictionaryText(*ParseDictionary(bytes, "/d/empty.dic"));
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(text->contains(QStringLiteral("「/d/empty.dic」には行がひとつもない")))
+            << text->toStdString();
+        EXPECT_TRUE(text->contains(QStringLiteral("何も変換されん")));
+    }
+}
+
 TEST(DictionaryMessages, DamagedLinesAreNamedWithTheirFile) {
     EXPECT_EQ(DamagedLinesText(*ParseDictionary(test::Sjis("だ,じゃ\r\n"), "ok.dic")),
               std::nullopt);

@@ -31,6 +31,7 @@ class TestStartup : public QObject {
     void badDefaultDictionaryIsNamedWithLineAndReason_data();
     void badDefaultDictionaryIsNamedWithLineAndReason();
     void damagedDefaultDictionaryLoadsAndNamesItsLinesOnce();
+    void emptyDefaultDictionaryLoadsAndSaysItConvertsNothing();
     void programEndsWithFailureStatusWhenStartUpFails();
     void programRunsUntilExitAndEndsWithStatusZero();
     void exitFromInsideAConversionEndsTheProgram();
@@ -96,23 +97,33 @@ void TestStartup::badDefaultDictionaryIsNamedWithLineAndReason() {
     QVERIFY(!state.Dic);
 }
 
-void TestStartup::damagedDefaultDictionaryLoadsAndNamesItsLinesOnce() {
+// Start-up with bytes as the default dictionary loads rows rows and shows one
+// notice that names the file and says what it says.
+void LoadsWithOneNotice(const QByteArray& bytes, std::size_t rows, const QString& says) {
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("広島弁.dic"));
-    QVERIFY(
-        WriteBytes(path, Cp932Bytes(QStringLiteral("です,じゃ\r\n")) + QByteArray("\xFD,x\r\n")));
+    QVERIFY(WriteBytes(path, bytes));
     Module1 state;
     state.AppFolder = std::filesystem::path(folder.path().toStdU16String());
     FakeDialogs dialogs;
     Form1 form(state, dialogs);
     QVERIFY(form.Form_Load());
     QVERIFY(state.Dic);
-    QCOMPARE(state.Dic->DicCount(), std::size_t{2});
+    QCOMPARE(state.Dic->DicCount(), rows);
     QCOMPARE(dialogs.asked.size(), 1);
     const AskedBox& box = dialogs.asked.first();
     QVERIFY2(box.prompt.contains(path), qPrintable(box.prompt));
-    QVERIFY2(box.prompt.contains(QStringLiteral("2 行目")), qPrintable(box.prompt));
+    QVERIFY2(box.prompt.contains(says), qPrintable(box.prompt));
     QCOMPARE(box.icon, MsgIcon::Exclamation);
+}
+
+void TestStartup::damagedDefaultDictionaryLoadsAndNamesItsLinesOnce() {
+    LoadsWithOneNotice(Cp932Bytes(QStringLiteral("です,じゃ\r\n")) + QByteArray("\xFD,x\r\n"), 2,
+                       QStringLiteral("2 行目"));
+}
+
+void TestStartup::emptyDefaultDictionaryLoadsAndSaysItConvertsNothing() {
+    LoadsWithOneNotice(QByteArray("\xEF\xBB\xBF"), 0, QStringLiteral("何も変換されん"));
 }
 
 void TestStartup::programEndsWithFailureStatusWhenStartUpFails() {
