@@ -2,8 +2,13 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
+#include <QTreeView>
+
+#include "ui/JapaneseFileModel.h"
 
 namespace sorivant {
 namespace {
@@ -22,6 +27,22 @@ QMessageBox::Icon ToQtIcon(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Wide enough for a name with its size, kind and date in full, in the
+// dialog's own font; every column but the name as wide as what it shows.
+void FitToItsText(QFileDialog& dialog) {
+    const int em = dialog.fontMetrics().horizontalAdvance(QChar(u'あ'));
+    QSize size(em * 52, em * 30);
+    if (const QScreen* screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size.expandedTo(dialog.sizeHint()));
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+}
+
 std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& classicFilter,
                                             QFileDialog::AcceptMode mode) {
     auto dialog = std::make_unique<QFileDialog>(parent);
@@ -29,6 +50,8 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& clas
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                         : QFileDialog::AnyFile);
     dialog->setNameFilters(ToQtNameFilters(classicFilter).split(QStringLiteral(";;")));
+    dialog->setProxyModel(new JapaneseFileModel(dialog.get()));
+    FitToItsText(*dialog);
     return dialog;
 }
 

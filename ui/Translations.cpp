@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace sorivant {
@@ -13,6 +14,8 @@ QString QtJapaneseCatalogue() {
 }
 
 bool InstallJapaneseQtTranslations(QCoreApplication& app) {
+    // Names of file kinds, sizes and dates follow the default locale.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     auto* translator = new QTranslator(&app);
     if (!translator->load(QtJapaneseCatalogue())) {
         delete translator;

@@ -11,7 +11,8 @@ namespace sorivant {
 // Where the toolkit's Japanese catalogue is looked for.
 QString QtJapaneseCatalogue();
 
-// Installs the catalogue on app; false when it is not installed.
+// Installs the catalogue on app and makes Japanese the default locale; false
+// when the catalogue is not installed.
 bool InstallJapaneseQtTranslations(QCoreApplication& app);
 
 }  // namespace sorivant
