@@ -51,7 +51,7 @@ ConvertOutcome ConvertFile(const Dictionary& dic, const ConvertRequest& request)
     FileSink toStandardOutput(stdout);
     StringSink toFile;
     ByteSink& out = request.output ? static_cast<ByteSink&>(toFile) : toStandardOutput;
-    ExplainStep explain(dic);
+    ExplainStep explain(dic, request.rows);
     ConvertStep convert(dic);
     TextStep& step = request.explain ? static_cast<TextStep&>(explain) : convert;
     ConvertOutcome outcome;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/RowMap.h"
 #include "cli/StandardStreams.h"
 #include "cli/StreamConvert.h"
 #include "core/codecs/TextEncoding.h"
@@ -22,7 +23,8 @@ struct ConvertRequest {
     std::optional<std::filesystem::path> output;
     std::optional<TextEncoding> encoding;  // none: detected
     bool explain = false;
-    StandardStreams streams;  // which standard streams were closed at start
+    const RowMap* rows = nullptr;  // --explain names each row's source line from it
+    StandardStreams streams;       // which standard streams were closed at start
 };
 
 struct ConvertOutcome {

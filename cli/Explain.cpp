@@ -16,7 +16,9 @@ std::size_t ExplainStep::Step(std::u16string_view text, std::size_t until, std::
     for (const Substitution& s : found_) {
         const DicRow& r = dic_.DicTable()[s.row];
         out += Number(s.position) + u" (" + Number(s.line) + u":" + Number(s.column) + u") " +
-               Number(s.row + 1) + u"行目: " + r.SourceText + u" → " + r.DialectText + u"\n";
+               Number(s.row + 1) + u"行目";
+        if (rows_) out += u" [" + rows_->SourceOf(s.row) + u"]";
+        out += u": " + r.SourceText + u" → " + r.DialectText + u"\n";
     }
     count_ += found_.size();
     return done;
@@ -24,8 +26,9 @@ std::size_t ExplainStep::Step(std::u16string_view text, std::size_t until, std::
 
 void ExplainStep::Finish(std::u16string& out) { out += u"置き換え " + Number(count_) + u" か所\n"; }
 
-std::u16string ExplainText(const Dictionary& dic, std::u16string_view text) {
-    ExplainStep step(dic);
+std::u16string ExplainText(const Dictionary& dic, std::u16string_view text,
+                           const cli::RowMap* rows) {
+    ExplainStep step(dic, rows);
     std::u16string out;
     step.Step(text, text.size(), out);
     step.Finish(out);

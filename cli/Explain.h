@@ -5,27 +5,32 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/RowMap.h"
 #include "cli/StreamConvert.h"
 #include "core/engine/Substitutions.h"
 
 namespace sorivant {
 
 // One line per substitution, "position (line:column) file-line: source → dialect",
-// then a count, for a text streamed in parts (TransformStream).
+// then a count, for a text streamed in parts (TransformStream). With a row map
+// the file line is followed by the source line that made the row, in brackets.
 class ExplainStep : public cli::TextStep {
   public:
-    explicit ExplainStep(const Dictionary& dic) : dic_(dic), finder_(dic) {}
+    explicit ExplainStep(const Dictionary& dic, const cli::RowMap* rows = nullptr)
+        : dic_(dic), rows_(rows && rows->size() == dic.DicCount() ? rows : nullptr), finder_(dic) {}
     std::size_t Step(std::u16string_view text, std::size_t until, std::u16string& out) override;
     void Finish(std::u16string& out) override;
 
   private:
     const Dictionary& dic_;
+    const cli::RowMap* rows_;
     SubstitutionFinder finder_;
     std::vector<Substitution> found_;
     std::size_t count_ = 0;
 };
 
 // The same for a whole text at once.
-std::u16string ExplainText(const Dictionary& dic, std::u16string_view text);
+std::u16string ExplainText(const Dictionary& dic, std::u16string_view text,
+                           const cli::RowMap* rows = nullptr);
 
 }  // namespace sorivant

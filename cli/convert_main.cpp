@@ -15,6 +15,7 @@
 #include "cli/Options.h"
 #include "cli/Platform.h"
 #include "cli/Progress.h"
+#include "cli/RowMap.h"
 #include "cli/StandardStreams.h"
 #include "core/dictionary/Dictionary.h"
 #include "core/dictionary/DictionaryFolders.h"
@@ -30,11 +31,12 @@ const char* const kStandardOutput = "標準出力";
 
 void Print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-int Convert(const Options& opt, const Dictionary& dic, const StandardStreams& streams) {
+int Convert(const Options& opt, const Dictionary& dic, const RowMap& rows,
+            const StandardStreams& streams) {
     for (const std::string& warning : {EmptyDictionaryWarning(dic), DamagedDictionaryWarning(dic)})
         if (!warning.empty()) Complain(warning);
     const ConvertOutcome outcome =
-        ConvertFile(dic, {opt.input, opt.output, opt.encoding, opt.explain, streams});
+        ConvertFile(dic, {opt.input, opt.output, opt.encoding, opt.explain, &rows, streams});
     if (!outcome.failure.empty()) Complain(outcome.failure);
     for (const std::string& note : outcome.notes) Complain(note);
     return outcome.status;
@@ -90,9 +92,11 @@ int Run(int argc, char** argv) {
     }
 
     DictionaryPtr dic;
+    std::filesystem::path dicPath;
     try {
-        dic = LoadDictionaryFile(DictionaryArgumentPath(
-            opt->dictionary, DictionaryFoldersFor(ExecutableFolder(argv[0]), SystemEnvironment())));
+        dicPath = DictionaryArgumentPath(
+            opt->dictionary, DictionaryFoldersFor(ExecutableFolder(argv[0]), SystemEnvironment()));
+        dic = LoadDictionaryFile(dicPath);
     } catch (const DictionaryError& e) {
         Complain(DictionaryFailure(e));
         return kDictionaryFailed;
@@ -107,7 +111,8 @@ int Run(int argc, char** argv) {
         return CheckStatus(*dic);
     }
     if (OutputIsFolder(*opt)) return ConvertBatch(*opt, *dic);
-    return Convert(*opt, *dic, streams);
+    const RowMap rows = opt->explain ? RowMapBeside(dicPath, dic->DicCount()) : RowMap({});
+    return Convert(*opt, *dic, rows, streams);
 }
 
 }  // namespace
