@@ -164,6 +164,34 @@ TEST(SafeReplace, KeepsOwnerGroupAndPermissions) {
     EXPECT_EQ(Read(path), "new");
 }
 
+// Another user's file that we may write, in a folder we may write: the
+// temporary file cannot take its owner, so the file is written in place.
+TEST(SafeReplace, AnOwnerWeCannotGiveIsKeptByWritingInPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to act as another user";
+    const test::TempFolder dir("replace");
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const fs::path path = dir / "shared.txt";
+    Write(path, "old text");
+    ASSERT_EQ(::chown(path.c_str(), 12345, 23456), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        const ReplaceResult result = SafeReplaceFile(path, "new");
+        ::_exit(result.error == 0 && result.writtenInPlace ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const struct stat st = Stat(path);
+    EXPECT_EQ(st.st_uid, 12345u);
+    EXPECT_EQ(st.st_gid, 23456u);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    EXPECT_EQ(Read(path), "new");
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"shared.txt"});
+}
+
 TEST(SafeReplace, AFileWithOtherHardLinksKeepsThem) {
     const test::TempFolder dir("replace");
     Write(dir / "one.txt", "old and longer than the new text");
