@@ -106,7 +106,7 @@ def main(argv=None):
     args = parse(sys.argv[1:] if argv is None else argv)
     try:
         audit = run(args)
-    except (analyser.AnalyserError, dictionary.DictionaryError, explain.ExplainError) as e:
+    except (analyser.AnalyserError, dictionary.DictionaryError, explain.ExplainError, manpages.NoPages) as e:
         print(f"audit-dictionary: {e}", file=sys.stderr)
         return 1
     if args.sentences_out:

@@ -272,8 +272,15 @@ def read_page(path):
     return data.decode("utf-8", errors="replace")
 
 
+class NoPages(FileNotFoundError):
+    pass
+
+
 def corpus_paragraphs(folder=DEFAULT_DIR):
-    for path in page_files(folder):
+    paths = page_files(folder)
+    if not paths:
+        raise NoPages(f"no manual pages under {folder} (Debian package manpages-ja)")
+    for path in paths:
         text = read_page(path)
         if text.lstrip().startswith(".so "):
             continue

@@ -238,6 +238,13 @@ class ManualPages(unittest.TestCase):
                 self.assertEqual(f.read(), "説明\n東京から来た。\n")
         self.assertIn("kara-case                   1", done.stdout)
 
+    def test_a_folder_without_pages_is_an_error(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            done = subprocess.run([sys.executable, "-B", TOOL, "-d", os.path.join(FIXTURE, "fixture.dic"),
+                                   "--manpages", os.path.join(tmp, "none")], capture_output=True, text=True)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("no manual pages under", done.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()
