@@ -20,7 +20,6 @@ II_NOT_GOOD = Kind("ii-not-good", "いい → ええ が良い以外 / いい th
 WRONG_WORD = Kind("wrong-word", "行の語と違う語 / another word than the row's lemma and part of speech")
 KINDS = (INSIDE_WORD, KARA_CASE, IRU_NOT_ORU, NAI_ADJECTIVE, SOU_EVIDENTIAL, DA_NOT_COPULA, NODE_NOT_CONJUNCTIVE,
          II_NOT_GOOD, WRONG_WORD)
-KIND_NAMES = {k.name: k for k in KINDS}
 
 # Forms of いる: い before る, ます, ない, た, て, れ, ろ, よう.
 IRU_NEXT = set("るまなたてれろよ")
