@@ -57,7 +57,9 @@ def risky(surface, pos, shorts, stems, seen):
         if at > 0 or (surface.startswith(text) and len(surface) > len(text)):
             return True
         if across and any(
-            surface.endswith(text[:k]) or surface.startswith(text[k:]) for k in range(1, len(text)) if len(surface) > k
+            (len(surface) > k and surface.endswith(text[:k]))
+            or (len(surface) > len(text) - k and surface.startswith(text[k:]))
+            for k in range(1, len(text))
         ):
             return True
     return False
