@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <system_error>
 
 #include "core/platform/FileDescriptor.h"
 #include "core/platform/SafeReplace.h"
@@ -108,7 +109,12 @@ int RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
 ReplaceResult ReplaceLinkChainEnd(const std::filesystem::path& end, std::string_view bytes) {
     ReplaceResult result;
     result.target = end;
-    const std::filesystem::path target = std::filesystem::absolute(result.target);
+    std::error_code failed;
+    const std::filesystem::path target = std::filesystem::absolute(result.target, failed);
+    if (failed) {
+        result.error = failed.default_error_condition().value();
+        return result;
+    }
     const std::filesystem::path folder = target.parent_path();
     const std::wstring targetName = target.wstring();
 
