@@ -23,6 +23,8 @@ KINDS = (INSIDE_WORD, KARA_CASE, IRU_NOT_ORU, NAI_ADJECTIVE, SOU_EVIDENTIAL, DA_
 
 # Forms of いる: い before る, ます, ない, た, て, れ, ろ, よう.
 IRU_NEXT = set("るまなたてれろよ")
+# The a-row kana a godan verb's negative stem ends in (つまら-ない, かなわ-ない).
+NEGATIVE_STEM_END = set("あかがさざただなはばぱまやらわ")
 # Parts of speech whose names IPAdic and UniDic share.
 SHARED_POS = {"動詞", "形容詞", "助動詞", "助詞", "副詞", "連体詞", "接続詞", "感動詞"}
 # One word written in ways whose readings differ.
@@ -91,8 +93,17 @@ def inside_word(sub):
             continue  # the row rewrites the whole word
         if t.inflects() and edge - t.start >= t.stem_length():
             continue  # inside the ending of an inflecting word
+        if _adjective_u_sound(t, edge - t.start, sub.dialect):
+            continue
         details.append(f"{t.surface[:edge - t.start]}|{t.surface[edge - t.start:]} {t.describe()}")
     return "; ".join(details) or None
+
+
+def _adjective_u_sound(t, offset, dialect):
+    """An adjective's く form said with う changes the stem's last kana too (少なく → 少のう,
+    使いづらく → 使いづろう); a kanji (手早く → 手はよう) is never part of that change."""
+    return (t.pos1 == "形容詞" and t.surface.endswith("く") and offset == t.stem_length() - 1
+            and "\u3041" <= t.surface[offset] <= "\u3096" and "う" in dialect)
 
 
 def _changed_tokens(sub):
@@ -146,6 +157,8 @@ def nai_adjective(sub, changed):
             return f"{before.surface}+{t.surface} ({before.pos2})"
         if not (t.pos1 == "形容詞" or t.lemma == "無い"):
             continue
+        if t.base.endswith("ない") and t.base[:-2][-1:] in NEGATIVE_STEM_END:
+            continue  # a verb's negative become an adjective: つまらない → つまらん, くだらない → くだらん
         if t.base in ("ない", "無い") and before is not None and (
                 before.pos1 in ("動詞", "助動詞") or (before.pos2 == "接続助詞" and before.surface in ("て", "で"))):
             continue  # after a verb the analysis mistook the negative; 読んでない is 読んでいない
