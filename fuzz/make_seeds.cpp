@@ -142,6 +142,13 @@ int main(int argc, char** argv) {
             corpus.Add("engine", std::string(1, '\0') + sjis);
             corpus.Add("text_file", std::string(4, '\0') + sjis);  // edit choice, then the file
             corpus.Add("text_file", std::string("\x10\0\x03\x45", 4) + utf8);
+            corpus.Add("cp932_platform", sjis);
+            corpus.Add("detect", std::string(1, '\0') + sjis);
+            corpus.Add("detect", std::string(1, '\x10') + utf8);
+            corpus.Add("dictionary_size", std::string("\x06\x10\x00\x20", 4) + sjis);
+            // Flags: detected, converted / forced UTF-8, explained; block sizes vary.
+            corpus.Add("stream_convert", std::string("\0", 1) + static_cast<char>(k) + sjis);
+            corpus.Add("stream_convert", std::string("\x0A", 1) + static_cast<char>(k) + utf8);
         }
     }
     // The row limit: exactly full, then one line over (a row, or a blank line).

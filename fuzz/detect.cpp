@@ -1,0 +1,146 @@
+// Encoding detection against a plain reading of its rule, written out here
+// on its own: a byte order mark decides; ASCII decides nothing; from the
+// first other byte, the bytes before the first one that UTF-8 or code page
+// 932 cannot read (at most the window) are UTF-8 when they read no worse as
+// UTF-8 than as code page 932, counting characters outside what Japanese and
+// Latin text is made of; else code page 932.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/codecs/Cp932Tables.h"
+#include "core/codecs/TextEncoding.h"
+#include "fuzz/FuzzSupport.h"
+
+using namespace sorivant;
+using namespace sorivant::fuzz;
+
+namespace {
+
+unsigned At(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
+
+bool Plausible(char32_t c) {
+    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c < 0x7F) ||
+           (c >= 0xA0 && c <= 0xFF) || (c >= 0x3000 && c <= 0x30FF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF01 && c <= 0xFF9F) ||
+           (c >= 0x2010 && c <= 0x2027) || c >= 0x10000;  // beyond the BMP: a pair
+}
+
+// UTF-8 by the table of well-formed sequences. Returns where reading stops;
+// with cutOff, a lead byte followed by continuation bytes only, fewer than
+// it needs, at the very end is waiting for more and does not stop it.
+// Characters read go to chars (the cut one not).
+std::size_t ReadUtf8(std::string_view s, bool cutOff, std::vector<char32_t>& chars) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const unsigned b = At(s, i);
+        std::size_t len = 0;
+        unsigned lo = 0x80, hi = 0xBF;
+        if (b < 0x80)
+            len = 1;
+        else if (b >= 0xC2 && b <= 0xDF)
+            len = 2;
+        else if (b == 0xE0)
+            len = 3, lo = 0xA0;
+        else if (b >= 0xE1 && b <= 0xEC)
+            len = 3;
+        else if (b == 0xED)
+            len = 3, hi = 0x9F;
+        else if (b == 0xEE || b == 0xEF)
+            len = 3;
+        else if (b == 0xF0)
+            len = 4, lo = 0x90;
+        else if (b >= 0xF1 && b <= 0xF3)
+            len = 4;
+        else if (b == 0xF4)
+            len = 4, hi = 0x8F;
+        else
+            return i;
+        if (i + len > s.size()) {
+            bool continuations = true;
+            for (std::size_t k = i + 1; k < s.size(); ++k)
+                continuations = continuations && (At(s, k) & 0xC0) == 0x80;
+            return cutOff && continuations ? s.size() : i;
+        }
+        char32_t c = len == 1 ? b : b & (0xFF >> (len + 1));
+        for (std::size_t k = 1; k < len; ++k) {
+            const unsigned t = At(s, i + k);
+            if (t < (k == 1 ? lo : 0x80) || t > (k == 1 ? hi : 0xBF)) return i;
+            c = c << 6 | (t & 0x3F);
+        }
+        chars.push_back(c);
+        i += len;
+    }
+    return i;
+}
+
+// Code page 932 by its tables: a lead byte takes a trail byte; a lead byte
+// alone at the very end waits for more when cutOff.
+std::size_t ReadCp932(std::string_view s, bool cutOff, std::vector<char32_t>& chars) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const unsigned b = At(s, i);
+        if (!cp932::IsLeadByte(static_cast<unsigned char>(b))) {
+            if (b != 0 && cp932::kSingle[b] == 0) return i;
+            chars.push_back(b == 0 ? 0 : cp932::kSingle[b]);
+            ++i;
+            continue;
+        }
+        if (i + 1 == s.size()) return cutOff ? s.size() : i;
+        const unsigned t = At(s, i + 1);
+        if (!cp932::IsTrailByte(static_cast<unsigned char>(t))) return i;
+        const char16_t c =
+            cp932::kDouble[cp932::LeadIndex(static_cast<unsigned char>(b)) * cp932::kTrailCount +
+                           (t - 0x40)];
+        if (c == 0) return i;
+        chars.push_back(c);
+        i += 2;
+    }
+    return i;
+}
+
+std::size_t Implausible(const std::vector<char32_t>& chars) {
+    std::size_t n = 0;
+    for (char32_t c : chars) n += !Plausible(c);
+    return n;
+}
+
+TextEncoding Rule(std::string_view bytes, bool complete) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) return TextEncoding::Utf8Bom;
+    if (bytes.starts_with("\xFF\xFE")) return TextEncoding::Utf16LeBom;
+    if (bytes.starts_with("\xFE\xFF")) return TextEncoding::Utf16BeBom;
+    std::size_t first = 0;
+    while (first < bytes.size() && At(bytes, first) < 0x80) ++first;
+    if (first == bytes.size()) return TextEncoding::Cp932;
+    const std::string_view rest = bytes.substr(first);
+    const bool cutOff = !complete || rest.size() > kDetectionWindow;
+    const std::string_view window = rest.substr(0, kDetectionWindow);
+    std::vector<char32_t> ignored;
+    const std::size_t utf8End = ReadUtf8(window, cutOff, ignored);
+    const std::size_t cp932End = ReadCp932(window, cutOff, ignored);
+    if (utf8End == 0) return TextEncoding::Cp932;
+    if (cp932End == 0) return TextEncoding::Utf8;
+    const std::string_view sample = window.substr(0, std::min(utf8End, cp932End));
+    std::vector<char32_t> asUtf8, asCp932;
+    ReadUtf8(sample, true, asUtf8);
+    ReadCp932(sample, true, asCp932);
+    return Implausible(asUtf8) <= Implausible(asCp932) ? TextEncoding::Utf8 : TextEncoding::Cp932;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    // The first byte: how much ASCII goes first (a megabyte or more now and
+    // then, so the window starts far in).
+    const std::size_t ascii =
+        data[0] < 0xF0 ? data[0] : (static_cast<std::size_t>(data[0] - 0xEF) << 19);
+    std::string bytes(ascii, 'a');
+    bytes.append(Bytes(data + 1, size - 1));
+    FUZZ_CHECK(DetectEncoding(bytes) == Rule(bytes, true));
+    FUZZ_CHECK(DetectEncodingOfStart(bytes) == Rule(bytes, false));
+    const std::string_view rest = Bytes(data + 1, size - 1);
+    FUZZ_CHECK(DetectEncoding(rest) == Rule(rest, true));
+    return 0;
+}

@@ -1,0 +1,154 @@
+// The command line's block converter against converting the whole text at
+// once: any bytes, any block size, forced or detected encoding, the
+// conversion or --explain. The stream must write exactly what the whole text
+// gives (up to the first undecodable byte, then stop with its true offset),
+// whatever the blocks, the threads, the surrogate pairs and CR LF that a cut
+// falls between, and the ASCII before the first byte that decides.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "cli/Explain.h"
+#include "cli/StreamConvert.h"
+#include "core/codecs/TextEncoding.h"
+#include "core/engine/ConversionEngine.h"
+#include "fuzz/FuzzSupport.h"
+
+using namespace sorivant;
+using namespace sorivant::cli;
+using namespace sorivant::fuzz;
+
+namespace {
+
+// In UTF-8; a ten-character source, a pair in a dialect text, rows that
+// start on a half-width character (never used), a single comma last. No
+// dialect text holds a character with two codes in code page 932: a row
+// writes such a character with the input's code once the input has used it,
+// which the whole-text oracle cannot follow.
+const char kDictionary[] =
+    "だから,じゃけぇ\r\n"
+    "とても,ぶち\r\n"
+    "寒い日,さぶい日\r\n"
+    "あいうえおかきくけこ,十字\r\n"
+    "ね,のう😀\r\n"
+    "だ,じゃ\r\n"
+    "ｱ,half\r\n"
+    "😀,絵\r\n"
+    "≒,ニアリー\r\n"
+    ",\r\n";
+
+const DictionaryPtr& DicPtr() {
+    static const DictionaryPtr dic = ParseDictionary(kDictionary, "fuzz.dic");
+    return dic;
+}
+const Dictionary& Dic() { return *DicPtr(); }
+
+class Source : public ByteSource {
+  public:
+    explicit Source(std::string_view bytes) : bytes_(bytes) {}
+    bool Read(char* out, std::size_t size, std::size_t& got, int*) override {
+        got = std::min(size, bytes_.size() - pos_);
+        std::memcpy(out, bytes_.data() + pos_, got);
+        pos_ += got;
+        return true;
+    }
+
+  private:
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+};
+
+class Sink : public ByteSink {
+  public:
+    bool Write(const char* data, std::size_t size, int*) override {
+        bytes.append(data, size);
+        return true;
+    }
+    bool Flush(int*) override { return true; }
+    std::string bytes;
+};
+
+struct Whole {
+    std::string bytes;
+    StreamResult::Status status = StreamResult::Status::Ok;
+    std::size_t badByte = 0;
+    TextEncoding encoding = TextEncoding::Cp932;
+    std::size_t unmappable = 0;
+};
+
+// The whole input at once: detected (or forced), decoded up to its first bad
+// byte, converted or explained, encoded with the input's own codes.
+Whole WholeText(std::string_view input, std::optional<TextEncoding> force, bool explain) {
+    Whole w;
+    w.encoding = force ? *force : DetectEncoding(input);
+    const std::string_view mark = force ? std::string_view() : ByteOrderMark(w.encoding);
+    std::string_view body = input.substr(mark.size());
+    DecodeProblems problems;
+    DecodeTextBody(body, w.encoding, &problems, mark.size());
+    if (!problems.empty()) {
+        w.status = StreamResult::Status::Undecodable;
+        w.badByte = problems.offsets.front() + 1;
+        body = body.substr(0, problems.offsets.front() - mark.size());
+    }
+    Cp932Choices choices;
+    const std::u16string text = DecodeText(body, w.encoding, nullptr, &choices);
+    std::u16string out;
+    if (explain) {
+        ExplainStep step(Dic());
+        step.Step(text, text.size(), out);
+        if (problems.empty()) step.Finish(out);
+    } else {
+        out = ConvertText(DicPtr(), text);
+    }
+    w.bytes = std::string(mark);
+    EncodeTextAppend(out, w.encoding, w.bytes, &w.unmappable, &choices);
+    return w;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    const std::uint8_t flags = data[0];
+    const std::uint8_t shape = data[1];
+    std::string input(Bytes(data + 2, size - 2));
+    // Now and then the input over and over, past the size that is converted
+    // in parts on several threads.
+    if (shape >= 0xF0 && !input.empty()) {
+        const std::string once = input;
+        while (input.size() < 300 * 1024) input += once;
+    }
+    static constexpr std::size_t kBlocks[] = {1, 2, 3, 4, 5, 7, 8, 16, 64, 4096, kBlockBytes};
+    const std::size_t block = kBlocks[(shape & 0x0F) % std::size(kBlocks)];
+    std::optional<TextEncoding> force;
+    switch (flags & 7) {
+        case 1:
+            force = TextEncoding::Cp932;
+            break;
+        case 2:
+            force = TextEncoding::Utf8;
+            break;
+        case 3:
+            force = TextEncoding::Utf16LeBom;
+            break;
+        default:
+            break;
+    }
+    const bool explain = flags & 8;
+
+    const Whole expected = WholeText(input, force, explain);
+    Source in(input);
+    Sink out;
+    ExplainStep explainStep(Dic());
+    ConvertStep convertStep(Dic());
+    TextStep& step = explain ? static_cast<TextStep&>(explainStep) : convertStep;
+    const StreamResult r = TransformStream(Dic(), step, in, out, force, block);
+    FUZZ_CHECK(r.status == expected.status);
+    FUZZ_CHECK(r.badByte == expected.badByte);
+    FUZZ_CHECK(r.encoding == expected.encoding);
+    FUZZ_CHECK(out.bytes == expected.bytes);
+    FUZZ_CHECK(r.unmappable == expected.unmappable);
+    return 0;
+}
