@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace sorivant::cli {
 
@@ -44,6 +45,21 @@ class FileSink : public ByteSink {
 
   private:
     std::FILE* file_;
+};
+
+// From memory.
+class StringSource : public ByteSource {
+  public:
+    explicit StringSource(std::string_view bytes) : bytes_(bytes) {}
+    bool Read(char* data, std::size_t size, std::size_t& got, int*) override {
+        got = bytes_.copy(data, size, pos_);
+        pos_ += got;
+        return true;
+    }
+
+  private:
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
 };
 
 // Into memory, all of it: for an output replaced whole at the end.

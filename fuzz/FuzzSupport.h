@@ -2,12 +2,14 @@
 // ways to read fuzz input as text.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Unlike assert, holds in every build type; libFuzzer saves the input on abort.
 #define FUZZ_CHECK(cond) \
@@ -32,6 +34,24 @@ inline std::u16string Utf16Units(std::string_view bytes) {
         out.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                             static_cast<unsigned char>(bytes[i + 1]) << 8));
     return out;
+}
+
+// The lines of bytes that are rows of the dictionary format, without their
+// line ends, at most most of them: a comma, no CR inside, and no empty source
+// before a dialect text.
+inline std::vector<std::string_view> RowLines(std::string_view bytes, std::size_t most) {
+    std::vector<std::string_view> lines;
+    while (!bytes.empty() && lines.size() < most) {
+        const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+        std::string_view line = bytes.substr(0, end);
+        bytes.remove_prefix(std::min(end + 1, bytes.size()));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.find('\r') != std::string_view::npos) continue;
+        const std::size_t comma = line.find(',');
+        if (comma == std::string_view::npos || (comma == 0 && line.size() > 1)) continue;
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 inline bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }

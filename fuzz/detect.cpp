@@ -35,28 +35,23 @@ std::size_t ReadUtf8(std::string_view s, bool cutOff, std::vector<char32_t>& cha
     std::size_t i = 0;
     while (i < s.size()) {
         const unsigned b = At(s, i);
-        std::size_t len = 0;
-        unsigned lo = 0x80, hi = 0xBF;
-        if (b < 0x80)
-            len = 1;
-        else if (b >= 0xC2 && b <= 0xDF)
-            len = 2;
-        else if (b == 0xE0)
-            len = 3, lo = 0xA0;
-        else if (b >= 0xE1 && b <= 0xEC)
-            len = 3;
-        else if (b == 0xED)
-            len = 3, hi = 0x9F;
-        else if (b == 0xEE || b == 0xEF)
-            len = 3;
-        else if (b == 0xF0)
-            len = 4, lo = 0x90;
-        else if (b >= 0xF1 && b <= 0xF3)
-            len = 4;
-        else if (b == 0xF4)
-            len = 4, hi = 0x8F;
-        else
-            return i;
+        // The well-formed sequences: lead bytes, length, second byte's range.
+        struct Form {
+            unsigned first, last;
+            std::size_t len;
+            unsigned lo, hi;
+        };
+        static constexpr Form kForms[] = {
+            {0x00, 0x7F, 1, 0, 0},       {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF},
+            {0xE1, 0xEC, 3, 0x80, 0xBF}, {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF},
+            {0xF0, 0xF0, 4, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+        };
+        const Form* form = nullptr;
+        for (const Form& f : kForms)
+            if (b >= f.first && b <= f.last) form = &f;
+        if (!form) return i;
+        const std::size_t len = form->len;
+        const unsigned lo = form->lo, hi = form->hi;
         if (i + len > s.size()) {
             bool continuations = true;
             for (std::size_t k = i + 1; k < s.size(); ++k)

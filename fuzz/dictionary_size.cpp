@@ -19,23 +19,6 @@ using namespace sorivant::fuzz;
 
 namespace {
 
-// The lines of bytes that are rows of the format (a comma, no CR inside, no
-// empty source with a dialect), as code page 932 bytes without line ends.
-std::vector<std::string> RowLines(std::string_view bytes) {
-    std::vector<std::string> lines;
-    while (!bytes.empty()) {
-        const std::size_t end = std::min(bytes.find('\n'), bytes.size());
-        std::string_view line = bytes.substr(0, end);
-        bytes.remove_prefix(std::min(end + 1, bytes.size()));
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.find('\r') != std::string_view::npos) continue;
-        const std::size_t comma = line.find(',');
-        if (comma == std::string_view::npos || (comma == 0 && line.size() > 1)) continue;
-        lines.emplace_back(line);
-    }
-    return lines;
-}
-
 // The plain scan of the row-by-row rule (test::LinearConvert), looking only
 // at the rows that can equal the text at a position: those whose source
 // starts with its character, and those with an empty source, in file order.
@@ -76,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             : 1 + data[0] % 64;  // small ones too
     const std::size_t longRow = (data[1] | data[2] << 8) % rows;
     const std::size_t longUnits = data[3] * 12;  // up to 3060 double-byte characters
-    std::vector<std::string> lines = RowLines(Bytes(data + 4, size - 4));
+    std::vector<std::string> lines;
+    for (const std::string_view line : RowLines(Bytes(data + 4, size - 4), 64))
+        lines.emplace_back(line);
     if (lines.empty()) lines.push_back("\x82\xA0,x");  // あ,x
 
     // The long row: a source of repeated あい..., so that it can match the text.

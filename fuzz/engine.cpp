@@ -31,18 +31,7 @@ constexpr std::size_t kMaxRows = 64;
 // Keeps the lines the loader accepts, so nearly every input makes a dictionary.
 std::string UsableLines(std::string_view bytes) {
     std::string out;
-    std::size_t rows = 0;
-    while (!bytes.empty() && rows < kMaxRows) {
-        const std::size_t end = std::min(bytes.find('\n'), bytes.size());
-        std::string_view line = bytes.substr(0, end);
-        bytes.remove_prefix(std::min(end + 1, bytes.size()));
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.find('\r') != std::string_view::npos) continue;
-        const std::size_t comma = line.find(',');
-        if (comma == std::string_view::npos || (comma == 0 && line.size() > 1)) continue;
-        out.append(line).append("\r\n");
-        ++rows;
-    }
+    for (const std::string_view line : RowLines(bytes, kMaxRows)) out.append(line).append("\r\n");
     return out;
 }
 

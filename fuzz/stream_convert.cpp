@@ -6,7 +6,6 @@
 // falls between, and the ASCII before the first byte that decides.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -44,31 +43,6 @@ const DictionaryPtr& DicPtr() {
     return dic;
 }
 const Dictionary& Dic() { return *DicPtr(); }
-
-class Source : public ByteSource {
-  public:
-    explicit Source(std::string_view bytes) : bytes_(bytes) {}
-    bool Read(char* out, std::size_t size, std::size_t& got, int*) override {
-        got = std::min(size, bytes_.size() - pos_);
-        std::memcpy(out, bytes_.data() + pos_, got);
-        pos_ += got;
-        return true;
-    }
-
-  private:
-    std::string_view bytes_;
-    std::size_t pos_ = 0;
-};
-
-class Sink : public ByteSink {
-  public:
-    bool Write(const char* data, std::size_t size, int*) override {
-        bytes.append(data, size);
-        return true;
-    }
-    bool Flush(int*) override { return true; }
-    std::string bytes;
-};
 
 struct Whole {
     std::string bytes;
@@ -139,8 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool explain = flags & 8;
 
     const Whole expected = WholeText(input, force, explain);
-    Source in(input);
-    Sink out;
+    StringSource in(input);
+    StringSink out;
     ExplainStep explainStep(Dic());
     ConvertStep convertStep(Dic());
     TextStep& step = explain ? static_cast<TextStep&>(explainStep) : convertStep;
