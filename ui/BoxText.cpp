@@ -13,22 +13,32 @@ bool ContinuesLine(const QTextBlock& block) {
     return block.blockFormat().boolProperty(kContinuesLine);
 }
 
-void AppendBlockText(const QTextBlock& block, std::u16string& out) {
+namespace {
+
+// Block's part of the text onto the end of out, a std::u16string or a QString.
+template <typename Text>
+void AppendBlock(const QTextBlock& block, Text& out) {
     if (block.blockNumber() > 0 && !ContinuesLine(block)) out += u'\n';
     const QString text = block.text();
-    const std::size_t at = out.size();
-    out += AsU16View(text);
-    std::replace(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(), char16_t{0x2028}, u'\n');
+    const auto at = out.size();
+    out.append(reinterpret_cast<const typename Text::value_type*>(text.utf16()), text.size());
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(),
+                 typename Text::value_type(QChar::LineSeparator), typename Text::value_type(u'\n'));
 }
+
+}  // namespace
+
+void AppendBlockText(const QTextBlock& block, std::u16string& out) { AppendBlock(block, out); }
 
 QString TextOf(const QPlainTextEdit* box) { return TextOf(box->document()); }
 
 QString TextOf(const QTextDocument* doc) {
-    std::u16string out;
-    out.reserve(static_cast<std::size_t>(std::max(0, doc->characterCount() - 1)));
+    // Written straight into the string it returns: the text may be large.
+    QString out;
+    out.reserve(std::max(0, doc->characterCount() - 1));
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
-        AppendBlockText(block, out);
-    return ToQString(out);
+        AppendBlock(block, out);
+    return out;
 }
 
 QString TextOf(const QTextDocument* doc, int from, int to) {

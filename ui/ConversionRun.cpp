@@ -142,22 +142,28 @@ void ConversionRun::Convert(std::u16string SrcText) {
     // The place is found in the result by the same substitutions, in slices too.
     while (!placeMapper_->Run(sliceBudget_))
         if (PumpEvents() == Pump::Abandon) throw Abandoned{};
-    PutResult(engine.TakeResult());
+    const std::vector<MappedPlace> mapped = {placeMapper_->Mapped(0), placeMapper_->Mapped(1),
+                                             placeMapper_->Mapped(2)};
+    // The input goes before the result goes in: from here on a failure is
+    // taken back by undo.
+    placeMapper_.reset();
+    const std::u16string result = engine.TakeResult();
+    engine_.reset();
+    PutResult(result);
     ShowUserDocument();
-    MapPlace();
+    MapPlace(mapped);
     RestorePlace(after_);
     ProgressBar1_->setValue(0);
 }
 
-void ConversionRun::MapPlace() {
+void ConversionRun::MapPlace(const std::vector<MappedPlace>& mapped) {
     // A selection takes in every replacement it reaches into; a cursor inside
     // a replaced source goes after its dialect text, as does the end of a
     // selection; the first visible line starts where its first replacement does.
-    const PlaceMapper& mapped = *placeMapper_;
     const bool forward = before_.anchor <= before_.position;
     const bool selection = before_.anchor != before_.position;
     auto edge = [&](std::size_t i, bool start) {
-        return BoxPosition(userDoc_, start ? mapped.Mapped(i).start : mapped.Mapped(i).end);
+        return BoxPosition(userDoc_, start ? mapped[i].start : mapped[i].end);
     };
     after_.anchor = edge(0, selection && forward);
     after_.position = edge(1, selection && !forward);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/engine/ConversionEngine.h"
 #include "core/engine/PlaceMap.h"
@@ -69,7 +70,8 @@ class ConversionRun {
     void Convert(std::u16string SrcText);
     void PutResult(const std::u16string& DstText);
     void ShowUserDocument();
-    void MapPlace();
+    // Sets after_ from where before_'s anchor, position and top went.
+    void MapPlace(const std::vector<MappedPlace>& mapped);
     void RestorePlace(const ViewPlace& place);
     void PutOriginalBack(bool wasModified);
     void Progress(double share);
