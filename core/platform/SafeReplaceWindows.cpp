@@ -135,7 +135,9 @@ ReplaceResult ReplaceLinkChainEnd(const std::filesystem::path& end, std::string_
     std::wstring temporary;
     int fdNumber = -1;
     for (unsigned attempt = 0; fdNumber < 0 && attempt < 100; ++attempt) {
-        temporary = (folder / (prefix + RandomSuffix(attempt))).wstring();
+        std::wstring name = prefix;
+        name += RandomSuffix(attempt);
+        temporary = (folder / name).wstring();
         fdNumber =
             ::_wopen(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                      _S_IREAD | _S_IWRITE);
