@@ -169,10 +169,12 @@ class Builder:
     @staticmethod
     def verb_word(v):
         """(lemma, part of speech, lexicon line) as the analyser reads the verb: a noun
-        with する is the noun (勉強 of 勉強する), する after a particle is する (をする),
+        with する is the noun (勉強 of 勉強する, 顔 of 顔をする), する after a particle is する (をする),
         any other verb its dictionary form."""
         if v.cls == "suru":
             noun = v.lemma[: -len("する")]
+            if noun.endswith("を") and len(noun) > 1:
+                return (noun[:-1], "名詞", v.where)  # 顔 of 顔をする
             if noun and not HIRAGANA.fullmatch(noun):
                 return (noun, "名詞,サ変接続", v.where)
             return ("する", "動詞", v.where)
@@ -274,10 +276,14 @@ class Builder:
         lex = "lexicon-guard"
         nai = self.source.vars.get("NAI", "ない")
         for where, (word,) in self.source.table(("lexicon", "nai-words.tsv"), 1, 1):
+            if word.endswith("ない") and len(word) > 2:
+                # The adverbial form says its own stem (少なく → 少のう), or the ～くなる
+                # after the guard would leave 少なうなる.
+                self.add(lex, word[:-1] + "く", self.conj.adverb(word[:-1]), where)
             if nai != "ない" and word.endswith("ない"):
                 self.add_with_tails(lex, word, word[:-2] + nai, "nai", where)
                 if len(word) > 2:
-                    # and its other forms stay (少なくなる)
+                    # and its other forms stay (少なかった)
                     self.add(lex, word[:-1], word[:-1], where)
             elif word.endswith("い") and len(word) <= 2:
                 # Too short to stop before い (汚い): the guard carries the endings.
