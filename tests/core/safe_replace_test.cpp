@@ -2,6 +2,7 @@
 // of killed saves, ownership, hard links and read-only files.
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -232,6 +233,32 @@ TEST(SafeReplace, FailuresLeaveTheOldFileAndNoTemporary) {
     EXPECT_EQ(SafeReplaceFile(dir / "file/x.txt", "x").error, ENOTDIR);
     EXPECT_EQ(Read(dir / "file"), "old");
     EXPECT_EQ(Names(dir), std::vector<std::string>{"file"});
+}
+
+// A write that fails part-way (here a file size limit, as a full disk would)
+// leaves the old contents whole and no temporary file, on either path.
+TEST(SafeReplace, AWriteThatFailsPartWayLeavesTheOldFile) {
+    const test::TempFolder dir("replace");
+    Write(dir / "plain.txt", "old");
+    Write(dir / "linked.txt", "old");
+    fs::create_hard_link(dir / "linked.txt", dir / "other-name.txt");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {1000, 1000};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+        const std::string big(5000, 'x');
+        const int plain = SafeReplaceFile(dir / "plain.txt", big).error;
+        const int linked = SafeReplaceFile(dir / "linked.txt", big).error;
+        ::_exit(plain == EFBIG && linked == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Read(dir / "plain.txt"), "old");
+    EXPECT_EQ(Read(dir / "other-name.txt"), "old");
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"linked.txt", "other-name.txt", "plain.txt"}));
 }
 
 TEST(SafeReplace, ANewFileTakesTheUsualPermissions) {
