@@ -66,7 +66,12 @@ class Token:
         return f"{word} ({pos})"
 
     def inflects(self):
-        return self.pos1 in INFLECTING and self.ctype not in ("", "不変化型")
+        # UniDic files 易い of 読み易い and づらい as suffixes that inflect like adjectives.
+        inflecting = self.pos1 in INFLECTING or (self.pos1 == "接尾辞" and self.pos2 in ("形容詞的", "動詞的"))
+        return inflecting and self.ctype not in ("", "不変化型")
+
+    def adjective(self):
+        return self.pos1 == "形容詞" or (self.pos1 == "接尾辞" and self.pos2 == "形容詞的")
 
     def stem_length(self):
         """Characters at the start of the surface that no form of the word changes: 用い of 用いる,

@@ -102,7 +102,7 @@ def inside_word(sub):
 def _adjective_u_sound(t, offset, dialect):
     """An adjective's く form said with う changes the stem's last kana too (少なく → 少のう,
     使いづらく → 使いづろう); a kanji (手早く → 手はよう) is never part of that change."""
-    return (t.pos1 == "形容詞" and t.surface.endswith("く") and offset == t.stem_length() - 1
+    return (t.adjective() and t.surface.endswith("く") and offset == t.stem_length() - 1
             and "\u3041" <= t.surface[offset] <= "\u3096" and "う" in dialect)
 
 
