@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <chrono>
 #include <future>
+#include <optional>
 
 #include "core/textfile/TextFile.h"
 #include "document/Dialogs.h"
@@ -47,18 +48,24 @@ QString UndecodableNotice(const QString& path, std::size_t count, TextEncoding e
         .arg(count);
 }
 
-// Reading and decoding take about 12 ms a megabyte.
-constexpr qint64 kReadInBackgroundFrom = 1024 * 1024;
+// Reading and decoding take about 12 ms a megabyte, encoding a saved text
+// about as long.
+constexpr qint64 kInBackgroundFrom = 1024 * 1024;
 
-// A large file is read and decoded on a worker thread while the window keeps
-// painting; user input waits meanwhile, so nothing acts on a half-read file.
-OpenedDocument ReadKeepingWindowLive(const QString& path) {
-    if (!QCoreApplication::instance() || QFileInfo(path).size() < kReadInBackgroundFrom)
-        return ReadDocumentFile(path);
-    auto reading = std::async(std::launch::async, [path] { return ReadDocumentFile(path); });
-    while (reading.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+// Large files are read, encoded and written on a worker thread while the
+// window keeps painting; user input waits meanwhile, so nothing acts on a
+// half-read or half-saved text.
+template <typename Work>
+auto KeepingWindowLive(qint64 size, Work work) -> decltype(work()) {
+    if (!QCoreApplication::instance() || size < kInBackgroundFrom) return work();
+    auto running = std::async(std::launch::async, std::move(work));
+    while (running.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    return reading.get();
+    return running.get();
+}
+
+OpenedDocument ReadKeepingWindowLive(const QString& path) {
+    return KeepingWindowLive(QFileInfo(path).size(), [path] { return ReadDocumentFile(path); });
 }
 
 class BusyWhile {
@@ -160,12 +167,21 @@ QString DocumentCommands::SuggestedSavePath() const {
 SaveOutcome DocumentCommands::Save() {
     if (state_.Converting || loading_) return SaveOutcome::NotSaved;
     if (!state_.Modified) return SaveOutcome::NothingToSave;
-    const EncodedDocument encoded = EncodeDocument(view_.DocumentText(), format_);
+    std::optional<BusyWhile> busy(std::in_place, loading_);
+    const QString text = view_.DocumentText();
+    const EncodedDocument encoded = KeepingWindowLive(
+        text.size() * 2, [&text, format = format_] { return EncodeDocument(text, format); });
+    busy.reset();
     if (!ConfirmLosses(encoded)) return SaveOutcome::NotSaved;
     const QString path = dialogs_.ShowSave(view_.DialogParent(), kFileFilter, SuggestedSavePath());
     if (path.isEmpty()) return SaveOutcome::NotSaved;
     try {
-        if (const auto notice = WriteDocumentFile(path, encoded.bytes))
+        busy.emplace(loading_);
+        const auto notice =
+            KeepingWindowLive(static_cast<qint64>(encoded.bytes.size()),
+                              [&path, &encoded] { return WriteDocumentFile(path, encoded.bytes); });
+        busy.reset();
+        if (notice)
             dialogs_.MsgBox(view_.DialogParent(), *notice, MsgButtons::Ok, MsgIcon::Information);
     } catch (const DocumentFileError& e) {
         state_.Modified = true;

@@ -52,7 +52,7 @@ class DocumentCommands {
     DocumentFormat format_ = kNewTextFormat;
     QString path_;          // empty for a new text
     QString lastFolder_;    // of the file last opened or saved
-    bool loading_ = false;  // a file is being read; the window's events still run
+    bool loading_ = false;  // a file is being read or written; the window's events still run
 };
 
 }  // namespace sorivant
