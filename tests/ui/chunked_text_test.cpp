@@ -49,6 +49,7 @@ class TestChunkedText : public QObject {
     void typingIntoAGroupedTextKeepsItsLines();
     void openPutsALargeFileInTheBox();
     void commandsWaitWhileALargeFileOpens();
+    void commandsWaitWhileALargeTextIsSaved();
 };
 
 void TestChunkedText::longTextReadsBackAsItWasPut() {
@@ -139,6 +140,37 @@ void TestChunkedText::commandsWaitWhileALargeFileOpens() {
     QCOMPARE(f.form->Text1->toPlainText(), text.chopped(1));
     QVERIFY(!f.state.Modified);
     QCOMPARE(f.dialogs.asked.size(), 1);  // only Open's own save question
+    QVERIFY(!f.dialogs.exhausted);
+}
+
+void TestChunkedText::commandsWaitWhileALargeTextIsSaved() {
+    Form1Fixture f;
+    QString text;
+    for (int i = 0; i < 60000; ++i) text += QStringLiteral("%1 行目です。\n").arg(i);
+    text.chop(1);
+    PutTextInBox(f.form->Text1, text);
+    QVERIFY(f.state.Modified);
+    const QString path = f.Path(QStringLiteral("保存.txt"));
+    f.dialogs.savePaths = {path};
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+        // Events run while the text is encoded and written; the commands must not.
+        if (++ticks == 1) {
+            f.form->Command1_Click();
+            f.form->Command2_Click();
+            f.form->Command3_Click();
+        }
+    });
+    timer.start(0);
+    f.form->Command3_Click();
+    timer.stop();
+    QVERIFY(ticks > 0);
+    QCOMPARE(ReadBytes(path),
+             Cp932Bytes(QString(text).replace(u'\n', QStringLiteral("\r\n"))) + "\r\n");
+    QVERIFY(!f.state.Modified);
+    QCOMPARE(f.dialogs.saveFilters.size(), 1);
+    QVERIFY(f.dialogs.asked.isEmpty());
     QVERIFY(!f.dialogs.exhausted);
 }
 
