@@ -1,5 +1,6 @@
 #include "ui/BoxText.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -32,12 +33,19 @@ void AppendBlockText(const QTextBlock& block, std::u16string& out) { AppendBlock
 
 QString TextOf(const QPlainTextEdit* box) { return TextOf(box->document()); }
 
-QString TextOf(const QTextDocument* doc) {
+QString TextOf(const QTextDocument* doc, const std::function<void()>& pump) {
     // Written straight into the string it returns: the text may be large.
     QString out;
     out.reserve(std::max(0, doc->characterCount() - 1));
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+    QElapsedTimer sincePump;
+    sincePump.start();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         AppendBlock(block, out);
+        if (pump && sincePump.elapsed() >= 10) {
+            pump();
+            sincePump.restart();
+        }
+    }
     return out;
 }
 

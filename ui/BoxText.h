@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTextFormat>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 class QPlainTextEdit;
@@ -31,7 +32,9 @@ bool ContinuesLine(const QTextBlock& block);
 void AppendBlockText(const QTextBlock& block, std::u16string& out);
 
 QString TextOf(const QPlainTextEdit* box);
-QString TextOf(const QTextDocument* doc);
+// pump, when given, runs every 10 ms or so while a large text is read; the
+// document must not change meanwhile.
+QString TextOf(const QTextDocument* doc, const std::function<void()>& pump = {});
 // The text between two positions of the box.
 QString TextOf(const QTextDocument* doc, int from, int to);
 

@@ -273,7 +273,11 @@ void Form1::EndProgram() {
     QCoreApplication::exit(0);
 }
 
-QString Form1::DocumentText() const { return TextOf(Text1); }
+QString Form1::DocumentText() const {
+    // Painting goes on while a large text is read; user input waits.
+    return TextOf(Text1->document(),
+                  [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+}
 
 void Form1::SetDocumentText(const QString& text) {
     undoPlace_->Forget();
