@@ -1,8 +1,9 @@
 // The document model on arbitrary files against a plain reading of it: the
 // text is the whole file decoded at once with every line end made "\n" (the
 // final one taken off), saving the text unchanged gives the file's bytes,
-// and an edit keeps the bytes of the lines before it, reads back as the
-// edited text where every character has a code, and undone gives the file.
+// and an edit keeps the bytes of the lines before and after it, reads back
+// as the edited text where every character has a code, and undone gives the
+// file.
 //
 // Input: four bytes choosing an edit (where, how much goes, what comes),
 // then the file.
@@ -74,6 +75,16 @@ std::size_t BytesOfLines(std::string_view body, TextEncoding encoding, std::size
     return i * width;
 }
 
+std::vector<std::u16string_view> Lines(std::u16string_view text) {
+    std::vector<std::u16string_view> lines;
+    for (;;) {
+        const std::size_t end = text.find(u'\n');
+        lines.push_back(text.substr(0, end));
+        if (end == std::u16string_view::npos) return lines;
+        text.remove_prefix(end + 1);
+    }
+}
+
 // What an edit puts in: line ends, characters with duplicate codes, one
 // the code page lacks, and ASCII.
 constexpr char16_t kAlphabet[] = u"a\n\u7E8A\u2252\u3042\u00E9\uFFFD ";
@@ -106,9 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                (decoded.size() > 0 && (decoded.back() == u'\n' || decoded.back() == u'\r')));
 
     // Unchanged, the very bytes.
-    const SavedText same = SaveTextFile(opened.text, opened.layout, opened.origin.get());
-    FUZZ_CHECK(same.bytes == bytes);
-    FUZZ_CHECK(same.unmappable == 0);
+    const SavedText unchanged = SaveTextFile(opened.text, opened.layout, opened.origin.get());
+    FUZZ_CHECK(unchanged.bytes == bytes);
+    FUZZ_CHECK(unchanged.unmappable == 0);
 
     // An edit.
     const std::u16string& text = opened.text;
@@ -127,6 +138,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t kept =
         bom + BytesOfLines(std::string_view(bytes).substr(bom), encoding, before);
     FUZZ_CHECK(saved.bytes.compare(0, kept, bytes, 0, kept) == 0);
+
+    // The lines after the edit keep theirs too where the two runs of lines
+    // left alone do not overlap, from the first that is not empty: an empty
+    // line after a changed one that ends in a lone CR ends in CR itself.
+    const std::vector<std::u16string_view> oldLines = Lines(text);
+    const std::vector<std::u16string_view> newLines = Lines(edited);
+    std::size_t same = 0;
+    while (same < std::min(oldLines.size(), newLines.size()) && oldLines[same] == newLines[same])
+        ++same;
+    const auto after =
+        static_cast<std::size_t>(std::count(text.begin() + at + cut, text.end(), u'\n'));
+    if (same + after <= std::min(oldLines.size(), newLines.size())) {
+        std::size_t first = oldLines.size() - after;
+        while (first < oldLines.size() && oldLines[first].empty()) ++first;
+        if (first < oldLines.size()) {
+            const std::string_view tail = std::string_view(bytes).substr(
+                bom + BytesOfLines(std::string_view(bytes).substr(bom), encoding, first));
+            FUZZ_CHECK(saved.bytes.size() >= tail.size() &&
+                       std::string_view(saved.bytes).substr(saved.bytes.size() - tail.size()) ==
+                           tail);
+        }
+    }
 
     // Where every character has a code, the saved bytes read back as the edit.
     const bool readable = whole.empty() && saved.unmappable == 0 && AllHaveCodes(edited);
