@@ -70,11 +70,11 @@ class AuditFixture(unittest.TestCase):
         self.assertEqual(shown, wanted)
 
     def test_counts_per_thousand(self):
-        # 51 substitutions change text and one guard row matches; each misfire sentence has one flagged.
+        # 52 substitutions change text and one guard row matches; each misfire sentence has one flagged.
         n = len(expectations())
         flagged = sum(1 for _, k in expectations() if k)
-        self.assertIn(f"文 / sentences: {n}   置き換え / substitutions: 51 ", self.report)
-        self.assertIn(f"flagged substitutions: {flagged} = {1000 * flagged / 51:.2f} / 1000 置き換え", self.report)
+        self.assertIn(f"文 / sentences: {n}   置き換え / substitutions: 52 ", self.report)
+        self.assertIn(f"flagged substitutions: {flagged} = {1000 * flagged / 52:.2f} / 1000 置き換え", self.report)
         self.assertIn("guard rows matched: 1;", self.report)
         self.assertIn(f"疑わしい文 / sentences with a flag: {flagged} = {1000 * flagged / n:.2f} / 1000 文", self.report)
 
@@ -155,7 +155,7 @@ class RowMap(unittest.TestCase):
             (good.replace("3\tfixture", "x\tfixture", 1), "d.rows.tsv:4: row number expected"),
             (good.replace("16\tfixture", "99\tfixture", 1), "d.rows.tsv:17: row 99 is not in the dictionary"),
             (good.replace("16\tfixture", "15\tfixture", 1), "d.rows.tsv:17: row 15 listed twice"),
-            ("\n".join(good.splitlines()[:-1]) + "\n", "lists 24 rows, the dictionary has 25"),
+            ("\n".join(good.splitlines()[:-1]) + "\n", "lists 25 rows, the dictionary has 26"),
         ]
         for text, message in cases:
             with self.subTest(message=message), tempfile.TemporaryDirectory() as tmp:
