@@ -1,9 +1,10 @@
 // Encoding detection against a plain reading of its rule, written out here
 // on its own: a byte order mark decides; ASCII decides nothing; from the
-// first other byte, the bytes before the first one that UTF-8 or code page
-// 932 cannot read (at most the window) are UTF-8 when they read no worse as
-// UTF-8 than as code page 932, counting characters outside what Japanese and
-// Latin text is made of; else code page 932.
+// first other byte, within the window: when both read everything, UTF-8
+// unless it reads as more implausible characters (outside what Japanese and
+// Latin text is made of); when one stops first, the other, unless the bytes
+// before read as strictly fewer implausible characters in the one that
+// stopped.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -115,12 +116,14 @@ TextEncoding Rule(std::string_view bytes, bool complete) {
     const std::size_t utf8End = ReadUtf8(window, cutOff, ignored);
     const std::size_t cp932End = ReadCp932(window, cutOff, ignored);
     if (utf8End == 0) return TextEncoding::Cp932;
-    if (cp932End == 0) return TextEncoding::Utf8;
     const std::string_view sample = window.substr(0, std::min(utf8End, cp932End));
     std::vector<char32_t> asUtf8, asCp932;
     ReadUtf8(sample, true, asUtf8);
     ReadCp932(sample, true, asCp932);
-    return Implausible(asUtf8) <= Implausible(asCp932) ? TextEncoding::Utf8 : TextEncoding::Cp932;
+    const std::size_t u = Implausible(asUtf8), c = Implausible(asCp932);
+    if (utf8End < cp932End) return u < c ? TextEncoding::Utf8 : TextEncoding::Cp932;
+    if (cp932End < utf8End) return c < u ? TextEncoding::Cp932 : TextEncoding::Utf8;
+    return u <= c ? TextEncoding::Utf8 : TextEncoding::Cp932;
 }
 
 }  // namespace

@@ -66,6 +66,23 @@ Expected ReadFormat(std::string_view bytes, TextEncoding encoding) {
     e.lineCount = lines.size();
 
     const bool utf16 = encoding == TextEncoding::Utf16LeBom || encoding == TextEncoding::Utf16BeBom;
+    // Each line's length in the file's bytes: neither CR nor LF is ever part
+    // of a longer character, so the bytes split where the text does.
+    std::vector<std::size_t> lineBytes;
+    if (utf16) {
+        for (const std::u16string_view line : lines) lineBytes.push_back(2 * line.size());
+    } else {
+        const std::string_view body = bytes.substr(BomLength(encoding));
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < body.size(); ++i) {
+            if (body[i] != '\r' && body[i] != '\n') continue;
+            lineBytes.push_back(i - from);
+            if (body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n') ++i;
+            from = i + 1;
+        }
+        if (from < body.size()) lineBytes.push_back(body.size() - from);
+    }
+    FUZZ_CHECK(lineBytes.size() == lines.size());
     std::vector<std::size_t> firstBad(lines.size() + 1, 0);  // 1-based offset per line
     const std::vector<std::size_t> problemLines = LinesAt(bytes, problems.offsets);
     for (std::size_t k = 0; k < problems.offsets.size(); ++k) {
@@ -75,7 +92,8 @@ Expected ReadFormat(std::string_view bytes, TextEncoding encoding) {
     for (std::size_t n = 1; n <= lines.size(); ++n) {
         const std::u16string_view line = lines[n - 1];
         const std::size_t comma = line.find(u',');
-        if (n > Dictionary::kMaxRows || line.empty() || comma == std::u16string_view::npos ||
+        if (n > Dictionary::kMaxRows || line.empty() ||
+            lineBytes[n - 1] > Dictionary::kMaxLineBytes || comma == std::u16string_view::npos ||
             (comma == 0 && line.size() > 1)) {
             e.failingLine = n;
             return e;
@@ -146,7 +164,11 @@ void CheckDetection(std::string_view bytes, TextEncoding encoding) {
     const bool ascii = std::all_of(bytes.begin(), bytes.end(),
                                    [](char b) { return static_cast<unsigned char>(b) < 0x80; });
     if (ascii) FUZZ_CHECK(encoding == TextEncoding::Cp932);
-    if (encoding == TextEncoding::Utf8) FUZZ_CHECK(DecodeUtf8(bytes).has_value());
+    // UTF-8 is decided by the bytes before the first it cannot read.
+    if (encoding == TextEncoding::Utf8)
+        FUZZ_CHECK(
+            DecodeUtf8(bytes.substr(0, problems.empty() ? bytes.size() : problems.offsets[0]))
+                .has_value());
 
     std::size_t unmappable = 0;
     const std::string again = EncodeText(text, encoding, &unmappable);

@@ -4,6 +4,7 @@
 // gives (up to the first undecodable byte, then stop with its true offset),
 // whatever the blocks, the threads, the surrogate pairs and CR LF that a cut
 // falls between, and the ASCII before the first byte that decides.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -95,7 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (input.size() < 300 * 1024) input += once;
     }
     static constexpr std::size_t kBlocks[] = {1, 2, 3, 4, 5, 7, 8, 16, 64, 4096, kBlockBytes};
-    const std::size_t block = kBlocks[(shape & 0x0F) % std::size(kBlocks)];
+    // Tiny blocks over a long input only take time.
+    const std::size_t block = std::max(kBlocks[(shape & 0x0F) % std::size(kBlocks)],
+                                       input.size() > 64 * 1024 ? std::size_t{4096} : 1);
     std::optional<TextEncoding> force;
     switch (flags & 7) {
         case 1:

@@ -1,5 +1,7 @@
 #include "core/codecs/TextEncoding.h"
 
+#include <algorithm>
+
 #include "core/codecs/Cp932Tables.h"
 #include "core/codecs/Utf16.h"
 #include "core/codecs/Utf8.h"
@@ -38,18 +40,23 @@ std::size_t Implausible(std::u16string_view text) {
 void DecodeUtf8Lenient(std::string_view bytes, std::size_t base, std::u16string& out,
                        DecodeProblems* problems) {
     // A piece at a time, so that each damaged byte costs a piece at most and
-    // not the rest of the text.
+    // not the rest of the text; after damage the pieces start small, as
+    // damage comes in runs (a binary file), and grow back while the text is good.
     constexpr std::size_t kPiece = 4096;
+    constexpr std::size_t kPieceAfterDamage = 64;
+    std::size_t piece = kPiece;
     out.reserve(out.size() + bytes.size());
     while (!bytes.empty()) {
         std::size_t bad = 0;
-        if (bytes.size() <= kPiece) {
+        if (bytes.size() <= piece) {
             if (DecodeUtf8Append(bytes, out, &bad)) break;
-        } else if (const auto used = DecodeUtf8WholeChars(bytes.substr(0, kPiece), out, &bad)) {
+        } else if (const auto used = DecodeUtf8WholeChars(bytes.substr(0, piece), out, &bad)) {
             bytes.remove_prefix(*used);
             base += *used;
+            piece = std::min(kPiece, 2 * piece);
             continue;
         }
+        piece = kPieceAfterDamage;
         out.push_back(kReplacementChar);
         if (problems) problems->offsets.push_back(base + bad);
         // Skip the lead byte and the continuation bytes that follow it.
@@ -169,14 +176,17 @@ TextEncoding Decide(std::string_view bytes, bool complete) {
     const std::size_t utf8End = Utf8Readable(bytes, cutOff);
     const std::size_t cp932End = Cp932Readable(bytes, cutOff);
     if (utf8End == 0) return TextEncoding::Cp932;
-    if (cp932End == 0) return TextEncoding::Utf8;
     // Both read the sample; one of them may stop in the middle of a character
     // of the other, which counts against neither.
     const std::string_view sample = bytes.substr(0, std::min(utf8End, cp932End));
     const auto utf8 = DecodeUtf8(sample.substr(0, sample.size() - Utf8Tail(sample)));
     const std::u16string cp932 = DecodeCp932(sample.substr(0, sample.size() - Cp932Tail(sample)));
     if (!utf8) return TextEncoding::Cp932;
-    return Implausible(*utf8) <= Implausible(cp932) ? TextEncoding::Utf8 : TextEncoding::Cp932;
+    const std::size_t asUtf8 = Implausible(*utf8), asCp932 = Implausible(cp932);
+    // The one that stops first wins only on a sample it reads plainly better.
+    if (utf8End < cp932End) return asUtf8 < asCp932 ? TextEncoding::Utf8 : TextEncoding::Cp932;
+    if (cp932End < utf8End) return asCp932 < asUtf8 ? TextEncoding::Cp932 : TextEncoding::Utf8;
+    return asUtf8 <= asCp932 ? TextEncoding::Utf8 : TextEncoding::Cp932;
 }
 
 std::size_t FirstNonAscii(std::string_view bytes) {

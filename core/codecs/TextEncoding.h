@@ -36,12 +36,15 @@ TextEncoding DetectEncodingOfStart(std::string_view start);
 std::optional<TextEncoding> EncodingOfByteOrderMark(std::string_view bytes);
 
 // The encoding of a text from its first non-ASCII byte on, decided by at most
-// kDetectionWindow bytes: those before the first byte that UTF-8 or code page
-// 932 cannot read. They are UTF-8 when they read no worse as UTF-8 than as
-// code page 932, else code page 932; when UTF-8 cannot read the very first
-// byte, code page 932, and when only code page 932 cannot, UTF-8. complete:
-// the bytes run to the end of the text, so a character cut short at their end
-// is unreadable rather than waiting for more.
+// kDetectionWindow bytes. When both UTF-8 and code page 932 read them all,
+// UTF-8 unless it reads as more implausible characters (controls, rare
+// scripts, private use) than code page 932 does. When one of them stops at a
+// byte first, the other, unless the bytes before that byte read as strictly
+// fewer implausible characters in the one that stopped: mostly good UTF-8
+// with one bad byte is UTF-8, and the bad byte is then reported where it is.
+// A first byte that UTF-8 cannot read makes it code page 932.
+// complete: the bytes run to the end of the text, so a character cut short at
+// their end is unreadable rather than waiting for more.
 TextEncoding DecideEncoding(std::string_view fromFirstNonAscii, bool complete);
 
 // How many bytes at the end of bytes begin a character that is not complete

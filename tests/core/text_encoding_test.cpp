@@ -35,6 +35,8 @@ TEST(TextEncoding, DetectsFromTheBytes) {
         {"ASCII, then Shift_JIS", std::string(3 << 20, 'a') + Sjis("今日は"), TextEncoding::Cp932},
         {"Shift_JIS with one bad byte", Sjis("今日は") + "\xFF" + Sjis("雨"), TextEncoding::Cp932},
         {"a lone byte UTF-8 cannot read", "\x82", TextEncoding::Cp932},
+        // Valid UTF-8 for three bytes, then not; as plausible either way so far.
+        {"level-2 kanji, then kana", Sjis("纉あ"), TextEncoding::Cp932},
         {"a lone byte neither can read", "\xFF", TextEncoding::Cp932},
     };
     for (const Case& c : cases) EXPECT_EQ(DetectEncoding(c.bytes), c.expected) << c.what;
