@@ -192,7 +192,7 @@ int main(int argc, char* argv[]) {
     };
     struct Step {
         const char* name;
-        double ms, freeze;
+        double ms, freeze, peakMb;
     };
     std::vector<Step> steps;
     auto timed = [&](const char* name, const std::function<void()>& work) {
@@ -202,7 +202,7 @@ int main(int argc, char* argv[]) {
         shown();
         ticks.Mark();
         const qint64 end = clock.nsecsElapsed();
-        steps.push_back({name, Ms(end - start), ticks.LongestGap(start, end)});
+        steps.push_back({name, Ms(end - start), ticks.LongestGap(start, end), PeakMegabytes()});
     };
     auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, k, mods, text);
@@ -246,7 +246,8 @@ int main(int argc, char* argv[]) {
         << " MB, dictionary " << (shipped ? "shipped" : "small") << " (" << state.Dic->DicCount()
         << " rows)\n";
     for (const Step& step : steps)
-        out << step.name << ": " << step.ms << " ms, longest freeze " << step.freeze << " ms\n";
+        out << step.name << ": " << step.ms << " ms, longest freeze " << step.freeze
+            << " ms, peak memory so far " << step.peakMb << " MB\n";
     out << "idle CPU after open: " << idleOpen << " %, after conversion: " << idleConverted
         << " %\n"
         << "peak memory: " << peakMb << " MB (" << baselineMb << " MB before opening; "

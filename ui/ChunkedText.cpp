@@ -91,13 +91,20 @@ bool HasLongLine(std::u16string_view text, const PieceSizes& sizes) {
 
 bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSizes& sizes,
                     const PiecePump& pump) {
-    const bool group = LineEnds(text) >= sizes.groupFrom;
+    Pacer pacer(sizes, pump);
+    // Counted a stretch at a time: a text of tens of megabytes takes a while.
+    qsizetype lineEnds = 0;
+    constexpr std::size_t kCountAtOnce = 1 << 20;
+    for (std::size_t at = 0; at < text.size() && lineEnds < sizes.groupFrom; at += kCountAtOnce) {
+        lineEnds += LineEnds(text.substr(at, kCountAtOnce));
+        if (!pacer.Pump(0)) return false;
+    }
+    const bool group = lineEnds >= sizes.groupFrom;
     const std::size_t pieceLength = static_cast<std::size_t>(std::max<qsizetype>(1, sizes.piece));
     QTextBlockFormat lineStart = cursor.blockFormat();
     lineStart.clearProperty(kContinuesLine);
     QTextBlockFormat cut = lineStart;
     cut.setProperty(kContinuesLine, true);
-    Pacer pacer(sizes, pump);
     // Characters since the paragraph began, and since the last line end.
     qsizetype inParagraph = cursor.positionInBlock();
     qsizetype inLine = inParagraph;
