@@ -306,6 +306,10 @@ TEST(StreamConvert, ExplainStreamsAndListsWhatTheWholeTextGives) {
             const StreamResult r = TransformStream(*dic, step, in, out, encoding, block);
             ASSERT_EQ(r.status, StreamResult::Status::Ok);
             EXPECT_TRUE(out.bytes == expected) << EncodingName(encoding) << " block " << block;
+            // Written as it goes, not held until the end.
+            if (block <= 64) {
+                EXPECT_GT(out.writes, 3) << block;
+            }
         }
     }
 }
