@@ -132,8 +132,12 @@ bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSi
                 inParagraph = 0;
             }
         } else {
-            const bool cutHere = inLine >= sizes.cutFrom && CanCutBefore(text, i) &&
-                                 (inLine >= sizes.cutAt || ReadsWellAfter(text[i - 1]));
+            // A run that never allows a cut (marks upon marks) is cut anyway
+            // between two characters at twice cutAt.
+            const bool cutHere =
+                (inLine >= sizes.cutFrom && CanCutBefore(text, i) &&
+                 (inLine >= sizes.cutAt || ReadsWellAfter(text[i - 1]))) ||
+                (inLine >= 2 * sizes.cutAt && !QChar::isLowSurrogate(c) && !IsLineEnd(c));
             if (cutHere) {
                 flush();
                 cursor.insertBlock(cut);

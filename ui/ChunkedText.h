@@ -28,7 +28,9 @@ struct PieceSizes {
     qsizetype groupLength = 1024;  // a group ends at the first line end after this many
     int removeAtOnce = 20000;      // paragraphs a document may have to be emptied at once
     // A line longer than cutFrom is shown in paragraphs of about that length:
-    // cut after a space or punctuation mark, or anywhere once cutAt is reached.
+    // cut after a space or punctuation mark, or anywhere once cutAt is reached,
+    // never parting a pair, a mark or a joiner from its character; at twice
+    // cutAt, anywhere but inside a pair.
     qsizetype cutFrom = 2048;
     qsizetype cutAt = 4096;
     std::chrono::milliseconds pumpEvery{10};

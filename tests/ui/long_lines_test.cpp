@@ -72,6 +72,7 @@ void TestLongLines::longLinesReadBackExactly_data() {
         << QStringLiteral("行です\n").repeated(9000) + LongLine();
     QTest::newRow("no break anywhere") << QString(20000, QChar(u'あ'));
     QTest::newRow("only pairs") << QStringLiteral("😀").repeated(20000);
+    QTest::newRow("marks upon marks") << QStringLiteral("か") + QString(40000, QChar(0x3099));
 }
 
 void TestLongLines::longLinesReadBackExactly() {
@@ -83,7 +84,7 @@ void TestLongLines::longLinesReadBackExactly() {
     QVERIFY(!f.state.Modified);
     int longest = 0;
     for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next())
-        longest = std::max(longest, block.length());
+        longest = std::max(longest, block.length() - 1);
     QVERIFY2(longest <= 2 * PieceSizes{}.cutAt, qPrintable(QString::number(longest)));
     // Saved after a change and its undo, the file is what it was.
     f.Type(QStringLiteral("x"));
