@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(Bytes(data + 4, size - 4));
     const OpenedText opened = OpenTextFile(bytes);
     const TextEncoding encoding = opened.layout.encoding;
-    FUZZ_CHECK(opened.origin && opened.origin->bytes == bytes);
+    FUZZ_CHECK(opened.origin);
+    FUZZ_CHECK(opened.origin->plain ? opened.origin->bytes.empty() : opened.origin->bytes == bytes);
 
     // The encoding is the shared detection's, or UTF-8 for surrogates in three bytes.
     if (encoding != DetectEncoding(bytes))

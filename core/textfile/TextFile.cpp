@@ -87,11 +87,25 @@ OpenedText OpenTextFile(std::string bytes) {
 
     OpenedText out;
     out.text.reserve(body.size());
+    bool plain = true;
+    std::string again;
     for (std::size_t i = 0; i < file.lines.size(); ++i) {
         const FileLine& l = file.lines[i];
         if (i > 0) out.text.push_back(u'\n');
-        DecodeTextAppend(body.substr(l.begin, l.contentEnd - l.begin), encoding, out.text,
-                         &out.problems, bom + l.begin, &origin->choices);
+        const std::size_t from = out.text.size();
+        const std::string_view content = body.substr(l.begin, l.contentEnd - l.begin);
+        DecodeTextAppend(content, encoding, out.text, &out.problems, bom + l.begin,
+                         &origin->choices);
+        if (!plain) continue;
+        again.clear();
+        EncodeTextAppend(std::u16string_view(out.text).substr(from), encoding, again, nullptr,
+                         &origin->choices);
+        plain = again == content && (!l.hasLineEnd() || l.lineEnd == file.mostUsed);
+    }
+    if (plain) {
+        // Encoding the text as it was read gives these bytes again.
+        origin->plain = true;
+        std::string().swap(origin->bytes);
     }
     out.layout = {encoding, file.mostUsed, file.finalLineEnd};
     out.origin = std::move(origin);
@@ -102,11 +116,12 @@ SavedText SaveTextFile(std::u16string_view text, const TextFileLayout& layout,
                        const TextFileOrigin* origin) {
     if (origin && origin->encoding != layout.encoding) origin = nullptr;
     const TextEncoding encoding = layout.encoding;
+    const bool ownBytes = origin && !origin->plain;
     const std::string_view body =
-        origin ? std::string_view(origin->bytes).substr(BomLength(encoding)) : std::string_view();
+        ownBytes ? std::string_view(origin->bytes).substr(BomLength(encoding)) : std::string_view();
     const FileLines file = SplitFileLines(body, encoding);
     const std::vector<std::u16string_view> now = SplitBoxLines(text);
-    const LineMatch match = origin ? MatchLines(now, file, body, encoding) : LineMatch{};
+    const LineMatch match = ownBytes ? MatchLines(now, file, body, encoding) : LineMatch{};
     const Cp932Choices* choices = origin ? &origin->choices : nullptr;
 
     SavedText out;

@@ -17,7 +17,10 @@ namespace sorivant {
 // The file as it was read.
 struct TextFileOrigin {
     TextEncoding encoding = TextEncoding::Cp932;
-    std::string bytes;     // whole, byte order mark included
+    // Set when encoding the text as read, with the choices and the most used
+    // line end, gives the file's bytes again: then bytes is not kept.
+    bool plain = false;
+    std::string bytes;     // whole, byte order mark included; empty when plain
     Cp932Choices choices;  // the codes it used among code page 932's duplicates
 };
 
@@ -46,6 +49,8 @@ struct OpenedText {
 TextEncoding DetectTextFileEncoding(std::string_view bytes);
 
 // Detects the encoding and decodes the file line by line (SplitFileLines).
+// The bytes are kept only for a file that encoding its text back would not
+// give (mixed line ends, undecodable bytes, two codes for one character).
 OpenedText OpenTextFile(std::string bytes);
 
 struct SavedText {

@@ -109,6 +109,30 @@ TEST(TextFile, OpenThenSaveUnchangedGivesTheBytesItWasReadFrom) {
     }
 }
 
+// The bytes are kept only where encoding the text again would not give them.
+TEST(TextFile, OnlyAFileItsTextWouldNotGiveBackIsKeptWhole) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool kept;
+    } cases[] = {
+        {"uniform CR LF", Sjis("一\r\n二\r\n"), false},
+        {"the NEC codes, used alone", "\xED\x40\x87\x90\n", false},
+        {"UTF-16 with BOM", std::string("\xFF\xFE\x42\x30\n\0", 6), false},
+        {"empty", "", false},
+        {"mixed line ends", Sjis("一\r\n二\n"), true},
+        {"undecodable bytes", "a\xFF\r\n", true},
+        {"two codes for one character", "\xED\x40\xFA\x5C", true},
+        {"UTF-16, odd byte", std::string("\xFF\xFE\x42\x30\n", 5), true},
+    };
+    for (const auto& c : cases) {
+        const OpenedText opened = OpenTextFile(c.bytes);
+        EXPECT_EQ(!opened.origin->plain, c.kept) << c.name;
+        EXPECT_EQ(opened.origin->bytes.empty(), !c.kept || c.bytes.empty()) << c.name;
+        EXPECT_EQ(SaveAgain(opened, opened.text), c.bytes) << c.name;
+    }
+}
+
 TEST(TextFile, LinesLeftAloneKeepTheirLineEndsAndBytes) {
     const std::string file = Sjis("一\r\n二\n三\r四\r\r\n") + "\xFF" + Sjis("五\r\n");
     const OpenedText opened = OpenTextFile(file);
