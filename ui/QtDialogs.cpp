@@ -31,7 +31,7 @@ QMessageBox::Icon ToQtIcon(MsgIcon icon) {
 // dialog's own font; every column but the name as wide as what it shows.
 void FitToItsText(QFileDialog& dialog) {
     const int em = dialog.fontMetrics().horizontalAdvance(QChar(u'あ'));
-    QSize size(em * 52, em * 30);
+    QSize size(em * 64, em * 34);
     if (const QScreen* screen = dialog.screen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     dialog.resize(size.expandedTo(dialog.sizeHint()));
