@@ -14,6 +14,9 @@ VERB_FORMS = ("A", "I", "U", "E", "O", "TE", "TA", "TEs")
 # Rows up to this long fire inside words; longer ones carry their own context.
 SHORT_ROW = 4
 
+# A quoted vocabulary word up to this long is taken for a label.
+LABEL_WORD = 4
+
 
 @dataclass
 class Verb:
@@ -388,6 +391,55 @@ class Builder:
                 self.add("ipadic-guard", guard, guard, where, word=(base, pos, ""),
                          weight=int(where.rsplit(":", 1)[1]), seen=seen)
 
+    def build_register_rows(self):
+        """Intensifiers and quoted labels keep the register of what the writer wrote."""
+        self.build_degree_rows()
+        self.build_label_guards()
+
+    def build_degree_rows(self):
+        # The scan cannot see a sentence's politeness, so an intensifier converts only
+        # with a casual ending in the same row (とても寒いから → ぶち寒いけぇ) and stays
+        # as written before the words of lexicon/degree-words.tsv otherwise (とても寒いです,
+        # とても強い雨が降る見込みです).
+        templates = {}
+        for where, (kind, src_t, what) in self.source.table(("forms", "degree.tsv"), 3, 3):
+            if what not in ("keep", "convert"):
+                raise SourceError(f"{where}: expected keep or convert, not {what}")
+            templates.setdefault(kind, []).append((where, src_t, what))
+        intensifiers = [
+            (where, word, self.rows[word].dialect)
+            for where, (word,) in self.source.table(("lexicon", "intensifiers.tsv"), 1, 1)
+            if word in self.rows and self.rows[word].dialect != word
+        ]
+        words = list(self.source.table(("lexicon", "degree-words.tsv"), 2, 2))
+        for rank, (wwhere, (word, kind)) in enumerate(words, 1):
+            if kind not in templates:
+                raise SourceError(f"{wwhere}: unknown kind {kind}")
+            forms = {"W": word, "S": word[:-1]}
+            converted = []
+            for twhere, src_t, what in templates[kind]:
+                rest = fill(src_t, forms, twhere)
+                converted.append((twhere, rest, self.rows.convert(rest) if what == "convert" else None))
+            for iwhere, intensifier, dialect in intensifiers:
+                for twhere, rest, out in converted:
+                    src = intensifier + rest
+                    self.add("register", src, src if out is None else dialect + out,
+                             f"{twhere} + {wwhere} + {iwhere}", weight=rank)
+
+    def build_label_guards(self):
+        # A word of the vocabulary alone in quotation brackets is a label, a button or
+        # a message as the text shows it (「だめ」と書いてある), not speech in the dialect.
+        pairs = list(self.source.table(("forms", "labels.tsv"), 2, 2))
+        words = [
+            r for r in self.rows
+            if r.family == "vocabulary" and r.tail_rank == 0 and r.dialect != r.source
+            and len(r.source) <= LABEL_WORD
+        ]
+        for where, (opening, closing) in pairs:
+            for r in words:
+                src = opening + r.source + closing
+                self.add("register", src, src, f"{where} + {r.origin}")
+
     def build(self):
         """The rows in dictionary order and the rows dropped over the cap."""
         self.build_pairs("phrase", self.dialect, "phrases.tsv")
@@ -398,4 +450,5 @@ class Builder:
         self.build_adjectives()
         self.build_endings()
         self.build_lexicon_guards()
+        self.build_register_rows()
         return self.rows.select(self.max_rows, self.corpus)

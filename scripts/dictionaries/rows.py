@@ -24,8 +24,9 @@ FAMILY_RANKS = {
     "verb": 4,
     "adjective": 5,
     "lexicon-guard": 6,
-    "ending": 7,
-    "ipadic-guard": 8,
+    "register": 7,
+    "ending": 8,
+    "ipadic-guard": 9,
 }
 
 # Families that generate forms: two of their lemmas spelling one form alike keep it standard.
@@ -104,24 +105,38 @@ class RowSet:
             else:
                 raise SourceError(f"{where}: {row.source} is already {old.dialect} ({old.describe()})")
 
+    def scan(self, text, longest=None):
+        """The engine's greedy scan: yields (row source or None, the text it stands for)."""
+        if longest is None:
+            longest = max((len(s) for s in self.rows), default=0)
+        i = 0
+        while i < len(text):
+            if is_double_byte_start(text[i]):
+                for k in range(min(longest, len(text) - i), 0, -1):
+                    if text[i : i + k] in self.rows:
+                        yield text[i : i + k], text[i : i + k]
+                        i += k
+                        break
+                else:
+                    yield None, text[i]
+                    i += 1
+            else:
+                yield None, text[i]
+                i += 1
+
     def fired(self, sentences):
         """How often each row fires when the sentences are converted (source -> count)."""
         longest = max((len(s) for s in self.rows), default=0)
         counts = {}
         for text in sentences:
-            i = 0
-            while i < len(text):
-                if is_double_byte_start(text[i]):
-                    for k in range(min(longest, len(text) - i), 0, -1):
-                        if text[i : i + k] in self.rows:
-                            counts[text[i : i + k]] = counts.get(text[i : i + k], 0) + 1
-                            i += k
-                            break
-                    else:
-                        i += 1
-                else:
-                    i += 1
+            for src, _ in self.scan(text, longest):
+                if src is not None:
+                    counts[src] = counts.get(src, 0) + 1
         return counts
+
+    def convert(self, text):
+        """The text as the rows so far convert it."""
+        return "".join(self.rows[src].dialect if src is not None else piece for src, piece in self.scan(text))
 
     def select(self, max_rows, corpus=()):
         """The rows in dictionary order (longest source first, then by code point, so

@@ -24,11 +24,15 @@ BASE = {
     "lexicon/short-sources.tsv": "",
     "lexicon/ipadic-words.tsv": "",
     "lexicon/unguarded.tsv": "",
+    "lexicon/intensifiers.tsv": "",
+    "lexicon/degree-words.tsv": "",
     "forms/verbs.tsv": "",
     "forms/adjectives.tsv": "",
     "forms/endings.tsv": "",
     "forms/tails.tsv": "plain\tから\t${KARA}\n",
     "forms/te-lookalikes.tsv": "る\tる\nれば\tり${YA}\n",
+    "forms/degree.tsv": "",
+    "forms/labels.tsv": "",
     "dialects.tsv": "d\t方言\n",
     "d/dialect.tsv": "KARA\tけぇ\nYA\tゃ\nKUDASAI\tつかぁさい\n",
     "d/verb-words.tsv": "",
@@ -222,6 +226,31 @@ class BuildDictionaries(unittest.TestCase):
         self.assertEqual(rows, [("いる。", "おる。"), ("用い", "用い")])
         self.assertEqual(dropped, [("率い", "率い")])
 
+    def test_an_intensifier_converts_only_with_a_casual_ending_in_its_row(self):
+        files = {
+            "d/vocabulary.tsv": "とても\tぶち\nだめ\tいけん\nこの間\tこないだ\n",
+            "forms/endings.tsv": "-\tいから\tい${KARA}\n",
+            "lexicon/intensifiers.tsv": "とても\n非常に\n",
+            "lexicon/degree-words.tsv": "寒い\ti\n簡単\tna\n",
+            "forms/degree.tsv": "i\t{W}\tkeep\ni\t{S}かったです\tkeep\ni\t{W}から\tconvert\nna\t{W}\tkeep\n",
+            "forms/labels.tsv": "「\t」\n",
+        }
+        _, rows, _ = build(files)
+        rows = dict(rows)
+        self.assertEqual(rows["とても寒い"], "とても寒い")
+        self.assertEqual(rows["とても寒かったです"], "とても寒かったです")
+        self.assertEqual(rows["とても簡単"], "とても簡単")
+        # the rest of the row converts as the dialect's other rows say
+        self.assertEqual(rows["とても寒いから"], "ぶち寒いけぇ")
+        # an intensifier the dialect leaves alone needs no rows
+        self.assertFalse([s for s in rows if s.startswith("非常に")])
+        # a word of the vocabulary alone in brackets is a label
+        self.assertEqual(rows["「だめ」"], "「だめ」")
+        self.assertEqual(rows["「とても」"], "「とても」")
+        with self.assertRaises(SourceError) as e:
+            build({**files, "lexicon/degree-words.tsv": "寒い\tq\n"})
+        self.assertIn("lexicon/degree-words.tsv:1: unknown kind q", str(e.exception))
+
     def test_bad_source_names_file_and_line(self):
         cases = [
             ({"lexicon/verbs.tsv": "# c\n書く\tq\taction\n"}, "lexicon/verbs.tsv:2"),
@@ -233,6 +262,7 @@ class BuildDictionaries(unittest.TestCase):
             ({"lexicon/verbs.tsv": "書く\tk\tmoving\n"}, "aspect must be action or state"),
             ({"forms/sounds.tsv": "a-o\tかが\tこ\n"}, "forms/sounds.tsv:1"),
             ({"forms/western.tsv": "w\tte\tu-o:うて\n"}, "unknown sound change u-o"),
+            ({"forms/degree.tsv": "i\t{W}\tmaybe\n"}, "forms/degree.tsv:1: expected keep or convert"),
         ]
         for files, expected in cases:
             with self.subTest(expected=expected):
