@@ -74,7 +74,7 @@ TEST(Cp932Choices, AFileWithWindowsOwnCodesNeedsNoTableOfItsOwn) {
     choices.Learn("\xFA\x5C\x81\xE0\x82\xA0");
     EXPECT_TRUE(choices.SameAsWindows());
     choices.Learn("\x87\x90");
-    EXPECT_TRUE(choices.SameAsWindows());  // ≒ was decided by its first code
+    EXPECT_TRUE(choices.SameAsWindows());  // ≒ keeps the code it was first met in
     choices.Learn("\x87\x91");             // ≡ first met in NEC row 13
     EXPECT_FALSE(choices.SameAsWindows());
     EXPECT_EQ(choices.CodeFor(u'≡'), 0x8791);
