@@ -212,7 +212,6 @@ int main(int argc, char* argv[]) {
     };
 
     timed("open", [&] { form.Command2_Click(); });
-    const qsizetype length = sorivant::TextOf(form.Text1).size();
     auto idleCpu = [&] {
         ticks.Stop();
         const double before = CpuSeconds();
@@ -240,6 +239,7 @@ int main(int argc, char* argv[]) {
     form.Text1->undo();
     const sorivant::OpenedDocument original = sorivant::ReadDocumentFile(dialogs.openPath);
     const bool undoneSame = sorivant::TextOf(form.Text1) == original.document.text;
+    const qsizetype length = original.document.text.size();
 
     QTextStream out(stdout);
     out << "shape: " << shape->name << ", " << length << " characters, file " << fileMb

@@ -5,6 +5,7 @@
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -192,22 +193,33 @@ void PutTextInBox(QPlainTextEdit* box, const QString& text, const PieceSizes& si
         box->setPlainText(text);
         return;
     }
+    // The box shows a new, empty document and the text goes into it in view:
+    // showing a document of many paragraphs at once would lay out every one
+    // of them in a single step. Only the paragraphs in sight are laid out as
+    // it fills.
     const QPointer<QPlainTextEdit> alive(box);
     QTextDocument* doc = NewDocumentFor(box);
     doc->setUndoRedoEnabled(false);
-    QTextCursor cursor(doc);
-    // Clicks and keys wait until the text is in; painting and timers go on.
-    const bool done = InsertInPieces(cursor, AsU16View(text), sizes, [&](qsizetype) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return !alive.isNull();
-    });
-    if (!done) return;  // the box went, and the document with it
+    {
+        // textChanged is raised once, when the whole text is in.
+        const QSignalBlocker quiet(box);
+        // A document the box made itself goes with setDocument; ours goes here.
+        QTextDocument* old = box->document();
+        const bool ours = old->parent() == box;
+        box->setDocument(doc);
+        if (ours) delete old;
+        QTextCursor cursor(doc);
+        // Clicks and keys wait until the text is in; painting and timers go on.
+        const bool done = InsertInPieces(cursor, AsU16View(text), sizes, [&](qsizetype) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return !alive.isNull();
+        });
+        if (!done) return;  // the box went, and the document with it
+        // The box's cursor moved along with the text going in at it.
+        box->setTextCursor(QTextCursor(doc));
+    }
     doc->setUndoRedoEnabled(true);
-    // A document the box made itself goes with setDocument; ours goes here.
-    QTextDocument* old = box->document();
-    const bool ours = old->parent() == box;
-    box->setDocument(doc);
-    if (ours) delete old;
+    emit box->textChanged();
 }
 
 }  // namespace sorivant
