@@ -168,9 +168,14 @@ SaveOutcome DocumentCommands::Save() {
     if (state_.Converting || loading_) return SaveOutcome::NotSaved;
     if (!state_.Modified) return SaveOutcome::NothingToSave;
     std::optional<BusyWhile> busy(std::in_place, loading_);
-    const QString text = view_.DocumentText();
+    // Read out of the box and encoded a piece at a time: the text is never
+    // held a second time beside the box's own copy. A file whose lines must
+    // be matched against its bytes is matched at the end.
+    const std::size_t length = view_.DocumentLengthAtMost();
+    DocumentEncoder encoder(format_, length);
+    view_.ReadDocumentText([&encoder](std::u16string_view piece) { encoder.Append(piece); });
     const EncodedDocument encoded = KeepingWindowLive(
-        text.size() * 2, [&text, format = format_] { return EncodeDocument(text, format); });
+        static_cast<qint64>(length) * 2, [&encoder] { return std::move(encoder).Finish(); });
     busy.reset();
     if (!ConfirmLosses(encoded)) return SaveOutcome::NotSaved;
     const QString path = dialogs_.ShowSave(view_.DialogParent(), kFileFilter, SuggestedSavePath());

@@ -58,11 +58,20 @@ OpenedDocument ReadDocumentFile(const QString& path) {
 }
 
 EncodedDocument EncodeDocument(const QString& boxText, const DocumentFormat& format) {
-    SavedText saved = SaveTextFile(AsU16View(boxText), format, format.origin.get());
+    DocumentEncoder encoder(format, static_cast<std::size_t>(boxText.size()));
+    encoder.Append(AsU16View(boxText));
+    return std::move(encoder).Finish();
+}
+
+DocumentEncoder::DocumentEncoder(const DocumentFormat& format, std::size_t unitsAtMost)
+    : format_(format), writer_(format_, format_.origin.get(), unitsAtMost) {}
+
+EncodedDocument DocumentEncoder::Finish() && {
+    SavedText saved = std::move(writer_).Finish();
     EncodedDocument out;
     out.bytes = std::move(saved.bytes);
     out.unmappable = saved.unmappable;
-    if (out.unmappable > 0 && format.encoding == TextEncoding::Cp932) {
+    if (out.unmappable > 0 && format_.encoding == TextEncoding::Cp932) {
         out.firstLost = FirstLostInCp932(saved.linesLosing);
         out.moreLost = out.firstLost.size() > kLostCharactersNamed;
         if (out.moreLost) out.firstLost.removeLast();

@@ -8,7 +8,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
+#include "core/textfile/TextFileWriter.h"
 #include "document/Document.h"
 
 namespace sorivant {
@@ -50,6 +52,18 @@ OpenedDocument ReadDocumentFile(const QString& path);
 // was read from; after edits, the lines left alone keep their bytes
 // (SaveTextFile).
 EncodedDocument EncodeDocument(const QString& boxText, const DocumentFormat& format);
+
+// EncodeDocument of a text handed over in pieces (TextFileWriter).
+class DocumentEncoder {
+  public:
+    DocumentEncoder(const DocumentFormat& format, std::size_t unitsAtMost);
+    void Append(std::u16string_view piece) { writer_.Append(piece); }
+    EncodedDocument Finish() &&;
+
+  private:
+    DocumentFormat format_;  // holds the origin the writer reads
+    TextFileWriter writer_;
+};
 
 // Replaces the file at the end of path's link chain so that a failure leaves
 // the earlier file whole; a read-only file is refused. Throws

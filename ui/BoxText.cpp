@@ -33,19 +33,33 @@ void AppendBlockText(const QTextBlock& block, std::u16string& out) { AppendBlock
 
 QString TextOf(const QPlainTextEdit* box) { return TextOf(box->document()); }
 
-QString TextOf(const QTextDocument* doc, const std::function<void()>& pump) {
-    // Written straight into the string it returns: the text may be large.
-    QString out;
-    out.reserve(std::max(0, doc->characterCount() - 1));
+void ReadInPieces(const QTextDocument* doc,
+                  const std::function<void(std::u16string_view)>& take,
+                  const std::function<void()>& pump) {
+    constexpr std::size_t kPieceFrom = 64 * 1024;
+    std::u16string piece;
     QElapsedTimer sincePump;
     sincePump.start();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        AppendBlock(block, out);
+        AppendBlockText(block, piece);
+        if (piece.size() >= kPieceFrom) {
+            take(piece);
+            piece.clear();
+        }
         if (pump && sincePump.elapsed() >= 10) {
             pump();
             sincePump.restart();
         }
     }
+    if (!piece.empty()) take(piece);
+}
+
+QString TextOf(const QTextDocument* doc) {
+    QString out;
+    out.reserve(std::max(0, doc->characterCount() - 1));
+    ReadInPieces(doc, [&out](std::u16string_view piece) {
+        out.append(QStringView(piece.data(), static_cast<qsizetype>(piece.size())));
+    });
     return out;
 }
 

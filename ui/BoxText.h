@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class QPlainTextEdit;
 class QTextBlock;
@@ -31,10 +32,15 @@ bool ContinuesLine(const QTextBlock& block);
 // read as "\n".
 void AppendBlockText(const QTextBlock& block, std::u16string& out);
 
+// The text a piece at a time, in order, for a reader that never holds it
+// whole. pump, when given, runs every 10 ms or so while a large text is read;
+// the document must not change meanwhile.
+void ReadInPieces(const QTextDocument* doc,
+                  const std::function<void(std::u16string_view)>& take,
+                  const std::function<void()>& pump = {});
+
 QString TextOf(const QPlainTextEdit* box);
-// pump, when given, runs every 10 ms or so while a large text is read; the
-// document must not change meanwhile.
-QString TextOf(const QTextDocument* doc, const std::function<void()>& pump = {});
+QString TextOf(const QTextDocument* doc);
 // The text between two positions of the box.
 QString TextOf(const QTextDocument* doc, int from, int to);
 

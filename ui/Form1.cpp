@@ -273,10 +273,14 @@ void Form1::EndProgram() {
     QCoreApplication::exit(0);
 }
 
-QString Form1::DocumentText() const {
-    // Painting goes on while a large text is read; user input waits.
-    return TextOf(Text1->document(),
-                  [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+void Form1::ReadDocumentText(const std::function<void(std::u16string_view)>& take) {
+    ReadInPieces(Text1->document(), take,
+                 [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+}
+
+std::size_t Form1::DocumentLengthAtMost() const {
+    // A cut between two paragraphs of one line counts as a character of the box.
+    return static_cast<std::size_t>(std::max(0, Text1->document()->characterCount() - 1));
 }
 
 void Form1::SetDocumentText(const QString& text) {

@@ -87,7 +87,8 @@ class Form1 : public QWidget, private DocumentView {
     void Undo();
     void Redo();
 
-    QString DocumentText() const override;
+    void ReadDocumentText(const std::function<void(std::u16string_view)>& take) override;
+    std::size_t DocumentLengthAtMost() const override;
     void SetDocumentText(const QString& text) override;
     void ShowSavedText(const QString& text) override;
     QWidget* DialogParent() override { return this; }

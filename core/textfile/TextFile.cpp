@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/textfile/TextFileLines.h"
+#include "core/textfile/TextFileWriter.h"
 
 namespace sorivant {
 namespace {
@@ -50,16 +51,6 @@ LineMatch MatchLines(const std::vector<std::u16string_view>& now, const FileLine
         ++match.suffix;
     match.sameCount = n == m;
     return match;
-}
-
-void AppendEncoded(std::u16string_view text, TextEncoding encoding, const Cp932Choices* choices,
-                   SavedText& out) {
-    const std::size_t before = out.unmappable;
-    EncodeTextAppend(text, encoding, out.bytes, &out.unmappable, choices);
-    if (out.unmappable != before) {
-        out.linesLosing.append(text);
-        out.linesLosing.push_back(u'\n');
-    }
 }
 
 }  // namespace
@@ -112,17 +103,22 @@ OpenedText OpenTextFile(std::string bytes) {
     return out;
 }
 
+bool MatchesLinesOf(const TextFileOrigin* origin, const TextFileLayout& layout) {
+    return origin && origin->encoding == layout.encoding && !origin->plain;
+}
+
 SavedText SaveTextFile(std::u16string_view text, const TextFileLayout& layout,
                        const TextFileOrigin* origin) {
-    if (origin && origin->encoding != layout.encoding) origin = nullptr;
+    if (!MatchesLinesOf(origin, layout)) {
+        TextFileWriter writer(layout, origin, text.size());
+        writer.Append(text);
+        return std::move(writer).Finish();
+    }
     const TextEncoding encoding = layout.encoding;
-    const bool ownBytes = origin && !origin->plain;
-    const std::string_view body =
-        ownBytes ? std::string_view(origin->bytes).substr(BomLength(encoding)) : std::string_view();
+    const std::string_view body = std::string_view(origin->bytes).substr(BomLength(encoding));
     const FileLines file = SplitFileLines(body, encoding);
     const std::vector<std::u16string_view> now = SplitBoxLines(text);
-    const LineMatch match = ownBytes ? MatchLines(now, file, body, encoding) : LineMatch{};
-    const Cp932Choices* choices = origin ? &origin->choices : nullptr;
+    const LineMatch match = MatchLines(now, file, body, encoding);
 
     SavedText out;
     out.bytes.reserve(body.size() + text.size() + 8);
@@ -138,7 +134,7 @@ SavedText SaveTextFile(std::u16string_view text, const TextFileLayout& layout,
         if (unchanged)
             out.bytes += body.substr(line->begin, line->contentEnd - line->begin);
         else
-            AppendEncoded(now[i], encoding, choices, out);
+            AppendEncodedLine(now[i], encoding, &origin->choices, out);
         if (i + 1 == m && !layout.finalLineEnd) break;
         const bool own = line && line->hasLineEnd();
         LineEndStyle style = own ? line->lineEnd : layout.lineEnds;

@@ -56,8 +56,15 @@ OpenedText OpenTextFile(std::string bytes);
 struct SavedText {
     std::string bytes;
     std::size_t unmappable = 0;  // characters the encoding cannot hold
-    std::u16string linesLosing;  // the lines that lose them, for naming them
+    // The lines that lose them, for naming them; of a text that came in
+    // pieces, each piece's part of those lines.
+    std::u16string linesLosing;
 };
+
+// True when saving in layout writes the lines left alone with origin's own
+// bytes: the origin is in the layout's encoding and its text alone would not
+// give its bytes.
+bool MatchesLinesOf(const TextFileOrigin* origin, const TextFileLayout& layout);
 
 // The bytes for text. With an origin in the layout's encoding, every line
 // that is as it was read (matched from the start and from the end) is written
@@ -65,7 +72,8 @@ struct SavedText {
 // file's own duplicate codes, and where the number of lines between the
 // matched ones is unchanged each keeps the line end of the line it replaces;
 // any other line end is layout.lineEnds. The text as it was read gives
-// origin's bytes exactly. Without an origin, the text is simply encoded.
+// origin's bytes exactly. Without lines to match, the text is simply
+// encoded (TextFileWriter).
 SavedText SaveTextFile(std::u16string_view text, const TextFileLayout& layout,
                        const TextFileOrigin* origin);
 

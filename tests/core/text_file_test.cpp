@@ -7,6 +7,7 @@
 
 #include "core/textfile/TextFile.h"
 #include "core/textfile/TextFileLines.h"
+#include "core/textfile/TextFileWriter.h"
 #include "tests/support/TestText.h"
 
 namespace sorivant {
@@ -214,6 +215,40 @@ TEST(TextFile, Utf8WithSurrogatesInThreeBytesIsUtf8) {
     const OpenedText opened = OpenTextFile(cases[0].bytes);
     EXPECT_EQ(opened.text, U("日\uFFFD本"));
     EXPECT_EQ(opened.problems.offsets, std::vector<std::size_t>{3});
+}
+
+// The writer never sees the whole text; cut anywhere, even inside a pair or
+// into an empty piece, it writes what SaveTextFile writes.
+TEST(TextFileWriter, PiecesCutAnywhereGiveTheWholeTextsBytes) {
+    const std::u16string text = U("広😀\n\nｶﾅ") + char16_t{0xD800} + U("纊\n≒😀");
+    const OpenedText nec = OpenTextFile("\xED\x40\x87\x90\n");  // plain, with its own codes
+    const OpenedText mixed = OpenTextFile(Sjis("一\r\n二\n"));    // keeps its bytes
+    const struct {
+        const char* name;
+        TextFileLayout layout;
+        const TextFileOrigin* origin;
+    } cases[] = {
+        {"new text", TextFileLayout{}, nullptr},
+        {"UTF-8, LF, no final line end", {TextEncoding::Utf8, LineEndStyle::Lf, false}, nullptr},
+        {"UTF-16BE, CR CR LF", {TextEncoding::Utf16BeBom, LineEndStyle::CrCrLf, true}, nullptr},
+        {"plain origin's codes", nec.layout, nec.origin.get()},
+        {"origin's own bytes", mixed.layout, mixed.origin.get()},
+    };
+    for (const auto& c : cases) {
+        const SavedText whole = SaveTextFile(text, c.layout, c.origin);
+        for (std::size_t i = 0; i <= text.size(); ++i) {
+            for (std::size_t j = i; j <= text.size(); ++j) {
+                TextFileWriter writer(c.layout, c.origin, text.size());
+                const std::u16string_view all(text);
+                writer.Append(all.substr(0, i));
+                writer.Append(all.substr(i, j - i));
+                writer.Append(all.substr(j));
+                const SavedText pieces = std::move(writer).Finish();
+                EXPECT_EQ(pieces.bytes, whole.bytes) << c.name << " cut at " << i << ", " << j;
+                EXPECT_EQ(pieces.unmappable, whole.unmappable) << c.name;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
+#include <functional>
+#include <string_view>
 
 #include "document/DocumentView.h"
 #include "document/Module1.h"
@@ -16,7 +19,15 @@ class FakeDocumentView : public DocumentView {
     QString text;
     int replaced = 0;
 
-    QString DocumentText() const override { return text; }
+    // In pieces of a few units, cut inside lines and surrogate pairs alike.
+    void ReadDocumentText(const std::function<void(std::u16string_view)>& take) override {
+        const std::u16string_view all(reinterpret_cast<const char16_t*>(text.utf16()),
+                                      static_cast<std::size_t>(text.size()));
+        for (std::size_t at = 0; at < all.size(); at += kPiece) take(all.substr(at, kPiece));
+    }
+    std::size_t DocumentLengthAtMost() const override {
+        return static_cast<std::size_t>(text.size());
+    }
     // A change of the text marks it modified, as the real text box does.
     void SetDocumentText(const QString& t) override {
         text = t;
@@ -36,6 +47,7 @@ class FakeDocumentView : public DocumentView {
     }
 
   private:
+    static constexpr std::size_t kPiece = 3;
     Module1& state_;
 };
 
