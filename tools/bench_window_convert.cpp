@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/codecs/Cp932.h"
+#include "core/platform/LargeBuffers.h"
 #include "document/Dialogs.h"
 #include "document/DocumentFile.h"
 #include "document/Module1.h"
@@ -145,6 +146,7 @@ void RunEventsFor(int ms) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    sorivant::MapLargeBuffersApart();  // as the program does
     QApplication app(argc, argv);
     const QString shapeName = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("lines");
     const auto shape = std::find_if(kShapes.begin(), kShapes.end(),

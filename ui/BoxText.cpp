@@ -33,8 +33,7 @@ void AppendBlockText(const QTextBlock& block, std::u16string& out) { AppendBlock
 
 QString TextOf(const QPlainTextEdit* box) { return TextOf(box->document()); }
 
-void ReadInPieces(const QTextDocument* doc,
-                  const std::function<void(std::u16string_view)>& take,
+void ReadInPieces(const QTextDocument* doc, const std::function<void(std::u16string_view)>& take,
                   const std::function<void()>& pump) {
     constexpr std::size_t kPieceFrom = 64 * 1024;
     std::u16string piece;

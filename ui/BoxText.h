@@ -35,8 +35,7 @@ void AppendBlockText(const QTextBlock& block, std::u16string& out);
 // The text a piece at a time, in order, for a reader that never holds it
 // whole. pump, when given, runs every 10 ms or so while a large text is read;
 // the document must not change meanwhile.
-void ReadInPieces(const QTextDocument* doc,
-                  const std::function<void(std::u16string_view)>& take,
+void ReadInPieces(const QTextDocument* doc, const std::function<void(std::u16string_view)>& take,
                   const std::function<void()>& pump = {});
 
 QString TextOf(const QPlainTextEdit* box);

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "core/platform/LargeBuffers.h"
 #include "core/platform/SystemEnvironment.h"
 #include "document/Module1.h"
 #include "ui/CommandLine.h"
@@ -22,6 +23,7 @@ std::optional<int> Answered(const QCoreApplication& app, sorivant::CommandLine& 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    sorivant::MapLargeBuffersApart();
     QCoreApplication::setApplicationName(QString::fromLatin1(sorivant::kProgramName));
     QCoreApplication::setApplicationVersion(QStringLiteral(SORIVANT_VERSION));
     sorivant::CommandLine line;

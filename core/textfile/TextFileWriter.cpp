@@ -15,8 +15,8 @@ std::size_t BytesAtMost(std::size_t units, TextEncoding encoding) {
 
 }  // namespace
 
-void AppendEncodedLine(std::u16string_view text, TextEncoding encoding,
-                       const Cp932Choices* choices, SavedText& out) {
+void AppendEncodedLine(std::u16string_view text, TextEncoding encoding, const Cp932Choices* choices,
+                       SavedText& out) {
     const std::size_t before = out.unmappable;
     EncodeTextAppend(text, encoding, out.bytes, &out.unmappable, choices);
     if (out.unmappable != before) {

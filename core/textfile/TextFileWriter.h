@@ -12,8 +12,8 @@ namespace sorivant {
 
 // Encodes text onto out.bytes, and onto out.linesLosing when the encoding
 // cannot hold all of it.
-void AppendEncodedLine(std::u16string_view text, TextEncoding encoding,
-                       const Cp932Choices* choices, SavedText& out);
+void AppendEncodedLine(std::u16string_view text, TextEncoding encoding, const Cp932Choices* choices,
+                       SavedText& out);
 
 class TextFileWriter {
   public:

@@ -222,7 +222,7 @@ TEST(TextFile, Utf8WithSurrogatesInThreeBytesIsUtf8) {
 TEST(TextFileWriter, PiecesCutAnywhereGiveTheWholeTextsBytes) {
     const std::u16string text = U("広😀\n\nｶﾅ") + char16_t{0xD800} + U("纊\n≒😀");
     const OpenedText nec = OpenTextFile("\xED\x40\x87\x90\n");  // plain, with its own codes
-    const OpenedText mixed = OpenTextFile(Sjis("一\r\n二\n"));    // keeps its bytes
+    const OpenedText mixed = OpenTextFile(Sjis("一\r\n二\n"));  // keeps its bytes
     const struct {
         const char* name;
         TextFileLayout layout;
