@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/textfile/TextFile.h"
+#include "core/textfile/TextFileWriter.h"
 #include "fuzz/FuzzSupport.h"
 
 using namespace sorivant;
@@ -132,6 +133,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::u16string edited = text;
     edited.replace(at, cut, put);
     const SavedText saved = SaveTextFile(edited, opened.layout, opened.origin.get());
+
+    // Handed over in pieces, cut anywhere (inside a pair too), the same bytes.
+    TextFileWriter writer(opened.layout, opened.origin.get(), edited.size());
+    const std::size_t piece = 1 + data[1] % 7;
+    for (std::size_t i = 0; i < edited.size(); i += piece)
+        writer.Append(std::u16string_view(edited).substr(i, piece));
+    const SavedText pieces = std::move(writer).Finish();
+    FUZZ_CHECK(pieces.bytes == saved.bytes && pieces.unmappable == saved.unmappable);
 
     // The lines before the edit keep their bytes, line ends included.
     const auto before =
