@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/codecs/Utf16.h"
 #include "core/textfile/TextFileLines.h"
 #include "core/textfile/TextFileWriter.h"
 
@@ -53,6 +54,23 @@ LineMatch MatchLines(const std::vector<std::u16string_view>& now, const FileLine
     return match;
 }
 
+// Whether encoding text gives bytes, checked a stretch at a time so that a
+// long line is never encoded whole beside its text.
+bool EncodesTo(std::u16string_view text, std::string_view bytes, TextEncoding encoding,
+               const Cp932Choices& choices, std::string& scratch) {
+    constexpr std::size_t kStretch = 64 * 1024;
+    while (!text.empty()) {
+        std::size_t n = std::min(kStretch, text.size());
+        if (IsSurrogatePairAt(text, n - 1)) --n;
+        scratch.clear();
+        EncodeTextAppend(text.substr(0, n), encoding, scratch, nullptr, &choices);
+        if (bytes.substr(0, scratch.size()) != scratch) return false;
+        bytes.remove_prefix(scratch.size());
+        text.remove_prefix(n);
+    }
+    return bytes.empty();
+}
+
 }  // namespace
 
 TextEncoding DetectTextFileEncoding(std::string_view bytes) {
@@ -88,10 +106,9 @@ OpenedText OpenTextFile(std::string bytes) {
         DecodeTextAppend(content, encoding, out.text, &out.problems, bom + l.begin,
                          &origin->choices);
         if (!plain) continue;
-        again.clear();
-        EncodeTextAppend(std::u16string_view(out.text).substr(from), encoding, again, nullptr,
-                         &origin->choices);
-        plain = again == content && (!l.hasLineEnd() || l.lineEnd == file.mostUsed);
+        plain = EncodesTo(std::u16string_view(out.text).substr(from), content, encoding,
+                          origin->choices, again) &&
+                (!l.hasLineEnd() || l.lineEnd == file.mostUsed);
     }
     if (plain) {
         // Encoding the text as it was read gives these bytes again.

@@ -125,6 +125,11 @@ TEST(TextFile, OnlyAFileItsTextWouldNotGiveBackIsKeptWhole) {
         {"undecodable bytes", "a\xFF\r\n", true},
         {"two codes for one character", "\xED\x40\xFA\x5C", true},
         {"UTF-16, odd byte", std::string("\xFF\xFE\x42\x30\n", 5), true},
+        // A long line is compared a stretch at a time: a pair across a
+        // stretch's end, and a second code far into the line.
+        {"long UTF-8 line with pairs", std::string(65535, 'a') + "\xF0\x9F\x98\x80" + "b", false},
+        {"long line, a second code far in", "\xED\x40" + std::string(200000, 'a') + "\xFA\x5C",
+         true},
     };
     for (const auto& c : cases) {
         const OpenedText opened = OpenTextFile(c.bytes);
