@@ -209,12 +209,17 @@ void PutTextInBox(QPlainTextEdit* box, const QString& text, const PieceSizes& si
         box->setDocument(doc);
         if (ours) delete old;
         QTextCursor cursor(doc);
+        // Left as it is, the box lays out its last paragraphs after every
+        // piece to size its scroll bar, and they are the piece just put in.
+        const bool centered = box->centerOnScroll();
+        box->setCenterOnScroll(true);
         // Clicks and keys wait until the text is in; painting and timers go on.
         const bool done = InsertInPieces(cursor, AsU16View(text), sizes, [&](qsizetype) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             return !alive.isNull();
         });
         if (!done) return;  // the box went, and the document with it
+        box->setCenterOnScroll(centered);
         // The box's cursor moved along with the text going in at it.
         box->setTextCursor(QTextCursor(doc));
     }

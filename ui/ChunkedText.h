@@ -25,14 +25,14 @@ struct PieceSizes {
     qsizetype piece = 128 * 1024;  // characters inserted between two clock reads
     qsizetype groupFrom = 8192;    // texts with this many line ends have their lines grouped
     qsizetype aside = 256 * 1024;  // texts this long are built away from the view
-    qsizetype groupLength = 1024;  // a group ends at the first line end after this many
+    qsizetype groupLength = 4096;  // a group ends at the first line end after this many
     int removeAtOnce = 20000;      // paragraphs a document may have to be emptied at once
     // A line longer than cutFrom is shown in paragraphs of about that length:
     // cut after a space or punctuation mark, or anywhere once cutAt is reached,
     // never parting a pair, a mark or a joiner from its character; at twice
     // cutAt, anywhere but inside a pair.
-    qsizetype cutFrom = 2048;
-    qsizetype cutAt = 4096;
+    qsizetype cutFrom = 4096;
+    qsizetype cutAt = 8192;
     std::chrono::milliseconds pumpEvery{10};
 };
 
