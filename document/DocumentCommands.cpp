@@ -174,8 +174,8 @@ SaveOutcome DocumentCommands::Save() {
     const std::size_t length = view_.DocumentLengthAtMost();
     DocumentEncoder encoder(format_, length);
     view_.ReadDocumentText([&encoder](std::u16string_view piece) { encoder.Append(piece); });
-    const EncodedDocument encoded = KeepingWindowLive(
-        static_cast<qint64>(length) * 2, [&encoder] { return std::move(encoder).Finish(); });
+    EncodedDocument encoded = KeepingWindowLive(static_cast<qint64>(length) * 2,
+                                                [&encoder] { return std::move(encoder).Finish(); });
     busy.reset();
     if (!ConfirmLosses(encoded)) return SaveOutcome::NotSaved;
     const QString path = dialogs_.ShowSave(view_.DialogParent(), kFileFilter, SuggestedSavePath());
@@ -194,7 +194,12 @@ SaveOutcome DocumentCommands::Save() {
         return SaveOutcome::NotSaved;
     }
     // The box never claims to hold what the file does not.
-    if (encoded.unmappable > 0) view_.ShowSavedText(ToQString(OpenTextFile(encoded.bytes).text));
+    if (encoded.unmappable > 0) {
+        // The bytes are written and go into the reading; the text read goes
+        // before the box compares itself with it.
+        const QString saved = ToQString(OpenTextFile(std::move(encoded.bytes)).text);
+        view_.ShowSavedText(saved);
+    }
     state_.Modified = false;
     path_ = QFileInfo(path).absoluteFilePath();
     lastFolder_ = QFileInfo(path_).absolutePath();
