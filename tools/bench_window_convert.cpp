@@ -8,6 +8,8 @@
 //     lines      short lines, 10 million characters by default
 //     long-line  one line without a line end, 5 million by default
 //     few-ends   lines of a million characters, 25 million by default (a 50 MB file)
+//     words      a word on each line, 10 million by default
+//     blank      empty lines only, 10 million line ends by default
 // One shape a run, so the peak memory is that shape's own.
 #include <sys/resource.h>
 
@@ -47,39 +49,37 @@ class NoDialogs : public sorivant::Dialogs {
     QString ShowSave(QWidget*, const QString&, const QString&) override { return savePath; }
 };
 
+const QString kSentence =
+    QStringLiteral("今日はとても暑いですね。早く来てください。そんなのはいけません。");
+
 struct Shape {
     QString name;
     double defaultMega;
-    qsizetype lineLength;  // characters between two line ends; 0 for none
+    QString unit;          // the text repeated
+    qsizetype lineLength;  // a line's least length before its line end; no line ends when negative
 };
 
 const std::vector<Shape> kShapes = {
-    {QStringLiteral("lines"), 10, 0},
-    {QStringLiteral("long-line"), 5, 0},
-    {QStringLiteral("few-ends"), 25, 1'000'000},
+    {QStringLiteral("lines"), 10, kSentence, 0},
+    {QStringLiteral("long-line"), 5, kSentence, -1},
+    {QStringLiteral("few-ends"), 25, kSentence, 1'000'000},
+    {QStringLiteral("words"), 10, QStringLiteral("とても"), 0},
+    {QStringLiteral("blank"), 10, QString(), 0},
 };
-
-const QString kSentence =
-    QStringLiteral("今日はとても暑いですね。早く来てください。そんなのはいけません。");
 
 // The file as Shift_JIS with CR LF line ends, written a piece at a time so
 // the benchmark's own memory stays small.
 bool WriteSample(const QString& path, const Shape& shape, qsizetype chars) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    const bool shortLines = shape.name == QStringLiteral("lines");
     qsizetype written = 0, inLine = 0;
     QString piece;
     while (written < chars) {
         piece.clear();
         while (piece.size() < 65536 && written + piece.size() < chars) {
-            if (shortLines) {
-                piece += kSentence + QStringLiteral("\r\n");
-                continue;
-            }
-            piece += kSentence;
-            inLine += kSentence.size();
-            if (shape.lineLength > 0 && inLine >= shape.lineLength) {
+            piece += shape.unit;
+            inLine += shape.unit.size();
+            if (shape.lineLength >= 0 && inLine >= shape.lineLength) {
                 piece += QStringLiteral("\r\n");
                 inLine = 0;
             }
@@ -152,7 +152,8 @@ int main(int argc, char* argv[]) {
     const auto shape = std::find_if(kShapes.begin(), kShapes.end(),
                                     [&](const Shape& s) { return s.name == shapeName; });
     if (shape == kShapes.end()) {
-        QTextStream(stderr) << "unknown shape " << shapeName << " (lines, long-line, few-ends)\n";
+        QTextStream(stderr) << "unknown shape " << shapeName
+                            << " (lines, long-line, few-ends, words, blank)\n";
         return 2;
     }
     const double mega = argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : shape->defaultMega;
