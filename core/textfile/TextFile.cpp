@@ -92,30 +92,35 @@ OpenedText OpenTextFile(std::string bytes) {
     const TextEncoding encoding = origin->encoding;
     const std::size_t bom = BomLength(encoding);
     const std::string_view body = std::string_view(origin->bytes).substr(bom);
-    const FileLines file = SplitFileLines(body, encoding);
-
     OpenedText out;
     out.text.reserve(body.size());
+    // Plain when each line encodes to its own bytes and every line end is
+    // the same, so the most used.
     bool plain = true;
+    std::optional<LineEndStyle> lineEnd;
     std::string again;
-    for (std::size_t i = 0; i < file.lines.size(); ++i) {
-        const FileLine& l = file.lines[i];
-        if (i > 0) out.text.push_back(u'\n');
+    FileLineReader lines(body, encoding);
+    FileLine l;
+    for (bool first = true; lines.Next(l); first = false) {
+        if (!first) out.text.push_back(u'\n');
         const std::size_t from = out.text.size();
         const std::string_view content = body.substr(l.begin, l.contentEnd - l.begin);
         DecodeTextAppend(content, encoding, out.text, &out.problems, bom + l.begin,
                          &origin->choices);
-        if (!plain) continue;
-        plain = EncodesTo(std::u16string_view(out.text).substr(from), content, encoding,
-                          origin->choices, again) &&
-                (!l.hasLineEnd() || l.lineEnd == file.mostUsed);
+        if (l.hasLineEnd()) {
+            if (lineEnd && *lineEnd != l.lineEnd) plain = false;
+            lineEnd = l.lineEnd;
+        }
+        if (plain)
+            plain = EncodesTo(std::u16string_view(out.text).substr(from), content, encoding,
+                              origin->choices, again);
     }
     if (plain) {
         // Encoding the text as it was read gives these bytes again.
         origin->plain = true;
         std::string().swap(origin->bytes);
     }
-    out.layout = {encoding, file.mostUsed, file.finalLineEnd};
+    out.layout = {encoding, lines.MostUsed(), lines.FinalLineEnd()};
     out.origin = std::move(origin);
     return out;
 }

@@ -34,4 +34,30 @@ struct FileLines {
 // empty line.
 FileLines SplitFileLines(std::string_view body, TextEncoding encoding);
 
+// The lines of SplitFileLines one at a time, for a reader that need not hold
+// them all: a file of short lines has millions.
+class FileLineReader {
+  public:
+    FileLineReader(std::string_view body, TextEncoding encoding);
+    // The next line; false after the last.
+    bool Next(FileLine& line);
+    // Once Next has returned false, as SplitFileLines has them.
+    LineEndStyle MostUsed() const;
+    bool FinalLineEnd() const { return finalLineEnd_; }
+
+  private:
+    const unsigned char* p_;
+    std::size_t size_;
+    std::size_t width_;
+    bool bigEndian_;
+    std::size_t i_ = 0;      // the next code unit
+    std::size_t begin_ = 0;  // the next line's first byte
+    bool ended_ = false;
+    bool finalLineEnd_ = false;
+    std::size_t seen_[4] = {};  // line ends of each style
+    int first_ = -1;            // the style met first
+
+    unsigned At(std::size_t i) const;
+};
+
 }  // namespace sorivant
