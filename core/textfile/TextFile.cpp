@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <vector>
 
 #include "core/codecs/Utf16.h"
 #include "core/textfile/TextFileLines.h"
@@ -17,40 +16,90 @@ bool IsSurrogateInUtf8(std::string_view bytes, std::size_t i) {
            (static_cast<unsigned char>(bytes[i + 2]) & 0xC0) == 0x80;
 }
 
-std::vector<std::u16string_view> SplitBoxLines(std::u16string_view text) {
-    std::vector<std::u16string_view> lines;
-    for (;;) {
-        const std::size_t end = text.find(u'\n');
-        lines.push_back(text.substr(0, end));
-        if (end == std::u16string_view::npos) return lines;
-        text.remove_prefix(end + 1);
+// The box's lines one at a time: the text cut at "\n", at least one line.
+class BoxLineReader {
+  public:
+    explicit BoxLineReader(std::u16string_view text) : rest_(text) {}
+    bool Next(std::u16string_view& line) {
+        if (ended_) return false;
+        const std::size_t end = rest_.find(u'\n');
+        line = rest_.substr(0, end);
+        if (end == std::u16string_view::npos)
+            ended_ = true;
+        else
+            rest_.remove_prefix(end + 1);
+        return true;
     }
-}
+
+  private:
+    std::u16string_view rest_;
+    bool ended_ = false;
+};
+
+// The file's lines by number, read forwards only, so no list of them is kept.
+class NumberedFileLines {
+  public:
+    NumberedFileLines(std::string_view body, TextEncoding encoding) : reader_(body, encoding) {}
+    // Line j, for j no less than the last asked for.
+    const FileLine& At(std::size_t j) {
+        while (next_ <= j) {
+            reader_.Next(line_);
+            ++next_;
+        }
+        return line_;
+    }
+
+  private:
+    FileLineReader reader_;
+    FileLine line_;
+    std::size_t next_ = 0;  // the number of the line the reader gives next
+};
 
 // Each line of the new text and the line of the file it stands for.
 struct LineMatch {
+    std::size_t n = 0;       // the file's lines
+    std::size_t m = 0;       // the new text's lines
     std::size_t prefix = 0;  // new line i < prefix is file line i, unchanged
     std::size_t suffix = 0;  // the last suffix new lines are the file's last, unchanged
-    bool sameCount = false;  // the lines between correspond one to one
+    bool sameCount() const { return n == m; }  // the lines between correspond one to one
 };
 
-LineMatch MatchLines(const std::vector<std::u16string_view>& now, const FileLines& file,
-                     std::string_view body, TextEncoding encoding) {
+// The longest runs of lines left alone at the start and, not overlapping
+// it, at the end. Two passes forwards over both.
+LineMatch MatchLines(std::u16string_view text, std::string_view body, TextEncoding encoding) {
     std::u16string decoded;
-    const auto same = [&](std::size_t newLine, std::size_t fileLine) {
-        const FileLine& l = file.lines[fileLine];
+    const auto same = [&](const FileLine& l, std::u16string_view line) {
         decoded.clear();
         DecodeTextAppend(body.substr(l.begin, l.contentEnd - l.begin), encoding, decoded);
-        return decoded == now[newLine];
+        return decoded == line;
     };
-    const std::size_t n = file.lines.size();
-    const std::size_t m = now.size();
     LineMatch match;
-    while (match.prefix < std::min(n, m) && same(match.prefix, match.prefix)) ++match.prefix;
-    while (match.prefix + match.suffix < std::min(n, m) &&
-           same(m - 1 - match.suffix, n - 1 - match.suffix))
-        ++match.suffix;
-    match.sameCount = n == m;
+    {
+        FileLineReader file(body, encoding);
+        BoxLineReader now(text);
+        FileLine l;
+        std::u16string_view line;
+        bool inPrefix = true;
+        for (;;) {
+            const bool haveFile = file.Next(l);
+            const bool haveNew = now.Next(line);
+            match.n += haveFile;
+            match.m += haveNew;
+            if (!haveFile && !haveNew) break;
+            inPrefix = inPrefix && haveFile && haveNew && same(l, line);
+            match.prefix += inPrefix;
+        }
+    }
+    // Only the last min(n, m) - prefix lines can be in the suffix; it is the
+    // run of them, each the same as its file line, that reaches the end.
+    const std::size_t room = std::min(match.n, match.m) - match.prefix;
+    NumberedFileLines file(body, encoding);
+    BoxLineReader now(text);
+    std::u16string_view line;
+    for (std::size_t i = 0; now.Next(line); ++i) {
+        if (i < match.m - room) continue;
+        match.suffix = same(file.At(i + match.n - match.m), line) ? match.suffix + 1 : 0;
+    }
     return match;
 }
 
@@ -138,31 +187,32 @@ SavedText SaveTextFile(std::u16string_view text, const TextFileLayout& layout,
     }
     const TextEncoding encoding = layout.encoding;
     const std::string_view body = std::string_view(origin->bytes).substr(BomLength(encoding));
-    const FileLines file = SplitFileLines(body, encoding);
-    const std::vector<std::u16string_view> now = SplitBoxLines(text);
-    const LineMatch match = MatchLines(now, file, body, encoding);
+    const LineMatch match = MatchLines(text, body, encoding);
+    const std::size_t n = match.n;
+    const std::size_t m = match.m;
 
     SavedText out;
     out.bytes.reserve(body.size() + text.size() + 8);
     out.bytes += ByteOrderMark(encoding);
-    const std::size_t m = now.size();
-    const std::size_t n = file.lines.size();
+    NumberedFileLines file(body, encoding);
+    BoxLineReader now(text);
+    std::u16string_view newLine;
     std::optional<LineEndStyle> previous;
-    for (std::size_t i = 0; i < m; ++i) {
+    for (std::size_t i = 0; now.Next(newLine); ++i) {
         // The file line this one is (unchanged), or stands for (changed).
         const bool unchanged = i < match.prefix || i >= m - match.suffix;
         const std::size_t j = i < match.prefix ? i : i + n - m;
-        const FileLine* line = unchanged || match.sameCount ? &file.lines[j] : nullptr;
+        const FileLine* line = unchanged || match.sameCount() ? &file.At(j) : nullptr;
         if (unchanged)
             out.bytes += body.substr(line->begin, line->contentEnd - line->begin);
         else
-            AppendEncodedLine(now[i], encoding, &origin->choices, out);
+            AppendEncodedLine(newLine, encoding, &origin->choices, out);
         if (i + 1 == m && !layout.finalLineEnd) break;
         const bool own = line && line->hasLineEnd();
         LineEndStyle style = own ? line->lineEnd : layout.lineEnds;
         // After a lone CR, an empty line ending in LF or CR LF would read as
         // part of the line end before it: it ends in a lone CR too.
-        const bool merges = previous == LineEndStyle::Cr && now[i].empty() &&
+        const bool merges = previous == LineEndStyle::Cr && newLine.empty() &&
                             (style == LineEndStyle::Lf || style == LineEndStyle::CrLf);
         if (merges) style = LineEndStyle::Cr;
         if (own && !merges)

@@ -48,7 +48,7 @@ struct OpenedText {
 // those places undecodable.
 TextEncoding DetectTextFileEncoding(std::string_view bytes);
 
-// Detects the encoding and decodes the file line by line (SplitFileLines).
+// Detects the encoding and decodes the file line by line (FileLineReader).
 // The bytes are kept only for a file that encoding its text back would not
 // give (mixed line ends, undecodable bytes, two codes for one character).
 OpenedText OpenTextFile(std::string bytes);

@@ -71,14 +71,4 @@ LineEndStyle FileLineReader::MostUsed() const {
     return static_cast<LineEndStyle>(best);
 }
 
-FileLines SplitFileLines(std::string_view body, TextEncoding encoding) {
-    FileLineReader reader(body, encoding);
-    FileLines out;
-    FileLine line;
-    while (reader.Next(line)) out.lines.push_back(line);
-    out.mostUsed = reader.MostUsed();
-    out.finalLineEnd = reader.FinalLineEnd();
-    return out;
-}
-
 }  // namespace sorivant

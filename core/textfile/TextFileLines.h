@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "core/codecs/TextEncoding.h"
 #include "core/textfile/LineEnds.h"
@@ -22,26 +21,19 @@ struct FileLine {
     bool hasLineEnd() const { return end > contentEnd; }
 };
 
-struct FileLines {
-    std::vector<FileLine> lines;                 // at least one; they cover body end to end
-    LineEndStyle mostUsed = LineEndStyle::CrLf;  // the first met on a tie; CR LF when none
-    bool finalLineEnd = false;                   // the body ends with a line end
-};
-
-// body is the file after its byte order mark. CR LF, LF, a lone CR and
-// CR CR LF each end a line (in UTF-16, as whole units). A line end at the very
-// end ends the last line: no empty line follows it. An empty body is one
-// empty line.
-FileLines SplitFileLines(std::string_view body, TextEncoding encoding);
-
-// The lines of SplitFileLines one at a time, for a reader that need not hold
-// them all: a file of short lines has millions.
+// A file's lines one at a time, from its first, so no list of them is kept:
+// a file of short lines has millions. body is the file after its byte order
+// mark. CR LF, LF, a lone CR and CR CR LF each end a line (in UTF-16, as
+// whole units). A line end at the very end ends the last line: no empty line
+// follows it. An empty body is one empty line. The lines cover body end to
+// end.
 class FileLineReader {
   public:
     FileLineReader(std::string_view body, TextEncoding encoding);
     // The next line; false after the last.
     bool Next(FileLine& line);
-    // Once Next has returned false, as SplitFileLines has them.
+    // Once Next has returned false: the line end used most, the first met on
+    // a tie, CR LF when there is none; and whether the body ends with one.
     LineEndStyle MostUsed() const;
     bool FinalLineEnd() const { return finalLineEnd_; }
 

@@ -74,15 +74,17 @@ TEST(TextFileLines, CutAtEachLineEnd) {
          false},
     };
     for (const LinesCase& c : cases) {
-        const FileLines file = SplitFileLines(c.body, c.encoding);
+        FileLineReader reader(c.body, c.encoding);
         std::vector<std::string> lines;
-        for (const FileLine& l : file.lines) {
+        for (FileLine l; reader.Next(l);) {
             EXPECT_LE(l.begin, l.contentEnd) << c.name;
             lines.push_back(c.body.substr(l.begin, l.end - l.begin));
         }
+        FileLine after;
+        EXPECT_FALSE(reader.Next(after)) << c.name;
         EXPECT_EQ(lines, c.lines) << c.name;
-        EXPECT_EQ(file.mostUsed, c.mostUsed) << c.name;
-        EXPECT_EQ(file.finalLineEnd, c.finalLineEnd) << c.name;
+        EXPECT_EQ(reader.MostUsed(), c.mostUsed) << c.name;
+        EXPECT_EQ(reader.FinalLineEnd(), c.finalLineEnd) << c.name;
     }
 }
 
@@ -161,6 +163,14 @@ TEST(TextFile, LinesLeftAloneKeepTheirLineEndsAndBytes) {
         {"edited back", "一\n二\n三\n四\n\uFFFD五", file},
     };
     for (const auto& c : cases) EXPECT_EQ(SaveAgain(opened, U(c.edit)), c.expected) << c.name;
+}
+
+// A line left alone between changed ones is not part of the run at the end:
+// it is written as the text has it, which here is the file's line anyway.
+TEST(TextFile, OnlyTheUnbrokenRunAtTheEndKeepsItsBytes) {
+    const OpenedText opened = OpenTextFile("a\r\nb\nc\r\nd\n");
+    EXPECT_EQ(SaveAgain(opened, U("x\nb\ny\nd")), "x\r\nb\ny\r\nd\n");
+    EXPECT_EQ(SaveAgain(opened, U("a\nb\ny\nd\ne")), "a\r\nb\ny\r\nd\r\ne\r\n");
 }
 
 // An emptied line after a lone CR must not join it into CR LF or CR CR LF.
