@@ -10,6 +10,8 @@
 //     few-ends   lines of a million characters, 25 million by default (a 50 MB file)
 //     words      a word on each line, 10 million by default
 //     blank      empty lines only, 10 million line ends by default
+//     mixed-ends short lines ending in CR LF and LF by turns, 10 million by
+//                default: a file whose bytes are kept for the save
 // One shape a run, so the peak memory is that shape's own.
 #include <sys/resource.h>
 
@@ -57,6 +59,7 @@ struct Shape {
     double defaultMega;
     QString unit;          // the text repeated
     qsizetype lineLength;  // a line's least length before its line end; no line ends when negative
+    bool mixedEnds = false;
 };
 
 const std::vector<Shape> kShapes = {
@@ -65,14 +68,16 @@ const std::vector<Shape> kShapes = {
     {QStringLiteral("few-ends"), 25, kSentence, 1'000'000},
     {QStringLiteral("words"), 10, QStringLiteral("とても"), 0},
     {QStringLiteral("blank"), 10, QString(), 0},
+    {QStringLiteral("mixed-ends"), 10, kSentence, 0, true},
 };
 
-// The file as Shift_JIS with CR LF line ends, written a piece at a time so
+// The file as Shift_JIS with CR LF line ends (or CR LF and LF by turns),
+// written a piece at a time so
 // the benchmark's own memory stays small.
 bool WriteSample(const QString& path, const Shape& shape, qsizetype chars) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    qsizetype written = 0, inLine = 0;
+    qsizetype written = 0, inLine = 0, lines = 0;
     QString piece;
     while (written < chars) {
         piece.clear();
@@ -80,7 +85,8 @@ bool WriteSample(const QString& path, const Shape& shape, qsizetype chars) {
             piece += shape.unit;
             inLine += shape.unit.size();
             if (shape.lineLength >= 0 && inLine >= shape.lineLength) {
-                piece += QStringLiteral("\r\n");
+                piece += shape.mixedEnds && ++lines % 2 == 0 ? QStringLiteral("\n")
+                                                             : QStringLiteral("\r\n");
                 inLine = 0;
             }
         }
@@ -153,7 +159,7 @@ int main(int argc, char* argv[]) {
                                     [&](const Shape& s) { return s.name == shapeName; });
     if (shape == kShapes.end()) {
         QTextStream(stderr) << "unknown shape " << shapeName
-                            << " (lines, long-line, few-ends, words, blank)\n";
+                            << " (lines, long-line, few-ends, words, blank, mixed-ends)\n";
         return 2;
     }
     const double mega = argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : shape->defaultMega;
