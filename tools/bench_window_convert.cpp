@@ -72,8 +72,7 @@ const std::vector<Shape> kShapes = {
 };
 
 // The file as Shift_JIS with CR LF line ends (or CR LF and LF by turns),
-// written a piece at a time so
-// the benchmark's own memory stays small.
+// written a piece at a time so the benchmark's own memory stays small.
 bool WriteSample(const QString& path, const Shape& shape, qsizetype chars) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
