@@ -5,7 +5,6 @@
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QSignalBlocker>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -200,29 +199,28 @@ void PutTextInBox(QPlainTextEdit* box, const QString& text, const PieceSizes& si
     const QPointer<QPlainTextEdit> alive(box);
     QTextDocument* doc = NewDocumentFor(box);
     doc->setUndoRedoEnabled(false);
-    {
-        // textChanged is raised once, when the whole text is in.
-        const QSignalBlocker quiet(box);
-        // A document the box made itself goes with setDocument; ours goes here.
-        QTextDocument* old = box->document();
-        const bool ours = old->parent() == box;
-        box->setDocument(doc);
-        if (ours) delete old;
-        QTextCursor cursor(doc);
-        // Left as it is, the box lays out its last paragraphs after every
-        // piece to size its scroll bar, and they are the piece just put in.
-        const bool centered = box->centerOnScroll();
-        box->setCenterOnScroll(true);
-        // Clicks and keys wait until the text is in; painting and timers go on.
-        const bool done = InsertInPieces(cursor, AsU16View(text), sizes, [&](qsizetype) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            return !alive.isNull();
-        });
-        if (!done) return;  // the box went, and the document with it
-        box->setCenterOnScroll(centered);
-        // The box's cursor moved along with the text going in at it.
-        box->setTextCursor(QTextCursor(doc));
-    }
+    // textChanged is raised once, when the whole text is in.
+    const bool wasBlocked = box->blockSignals(true);
+    // A document the box made itself goes with setDocument; ours goes here.
+    QTextDocument* old = box->document();
+    const bool ours = old->parent() == box;
+    box->setDocument(doc);
+    if (ours) delete old;
+    QTextCursor cursor(doc);
+    // Left as it is, the box lays out its last paragraphs after every piece
+    // to size its scroll bar, and they are the piece just put in.
+    const bool centered = box->centerOnScroll();
+    box->setCenterOnScroll(true);
+    // Clicks and keys wait until the text is in; painting and timers go on.
+    const bool done = InsertInPieces(cursor, AsU16View(text), sizes, [&](qsizetype) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return !alive.isNull();
+    });
+    if (!done) return;  // the box went, and the document with it
+    box->setCenterOnScroll(centered);
+    // The box's cursor moved along with the text going in at it.
+    box->setTextCursor(QTextCursor(doc));
+    box->blockSignals(wasBlocked);
     doc->setUndoRedoEnabled(true);
     emit box->textChanged();
 }

@@ -45,6 +45,7 @@ class TestChunkedText : public QObject {
   private slots:
     void longTextReadsBackAsItWasPut();
     void eventLoopRunsWhileALongTextGoesIn();
+    void boxClosedWhileALongTextGoesIn();
     void shortTextGoesInAsItStands();
     void typingIntoAGroupedTextKeepsItsLines();
     void openPutsALargeFileInTheBox();
@@ -78,6 +79,17 @@ void TestChunkedText::eventLoopRunsWhileALongTextGoesIn() {
     timer.start(0);
     PutTextInBox(&box, LongText(), Small());
     QVERIFY2(ticks > 10, qPrintable(QString::number(ticks)));
+}
+
+// The event loop runs while the text goes in, and the box may go meanwhile.
+void TestChunkedText::boxClosedWhileALongTextGoesIn() {
+    auto* box = new QPlainTextEdit;
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+    QPointer<QPlainTextEdit> alive(box);
+    QTimer::singleShot(0, box, [box] { box->close(); });
+    PutTextInBox(box, LongText(), Small());
+    QVERIFY(alive.isNull());
 }
 
 void TestChunkedText::shortTextGoesInAsItStands() {
