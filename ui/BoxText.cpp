@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <algorithm>
 
 #include "document/TextConvert.h"
@@ -14,17 +15,54 @@ bool ContinuesLine(const QTextBlock& block) {
     return block.blockFormat().boolProperty(kContinuesLine);
 }
 
+char16_t StandInFor(char16_t c) {
+    switch (c) {
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator:
+            return QChar::LineSeparator;
+        case 0xFDD0:
+        case 0xFDD1:
+            return QChar::ReplacementCharacter;
+        default:
+            return 0;
+    }
+}
+
 namespace {
+
+// Writes over each stand-in of block, whose text starts at out[at], the
+// character it stands for.
+template <typename Text>
+void PutStoodFor(const QTextBlock& block, Text& out, std::size_t at) {
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        if (format.objectType() != kStandIn) continue;
+        const auto from = at + static_cast<std::size_t>(fragment.position() - block.position());
+        std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(from), fragment.length(),
+                    typename Text::value_type(format.intProperty(kStandsFor)));
+    }
+}
 
 // Block's part of the text onto the end of out, a std::u16string or a QString.
 template <typename Text>
 void AppendBlock(const QTextBlock& block, Text& out) {
+    using Char = typename Text::value_type;
     if (block.blockNumber() > 0 && !ContinuesLine(block)) out += u'\n';
     const QString text = block.text();
     const auto at = out.size();
-    out.append(reinterpret_cast<const typename Text::value_type*>(text.utf16()), text.size());
-    std::replace(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(),
-                 typename Text::value_type(QChar::LineSeparator), typename Text::value_type(u'\n'));
+    out.append(reinterpret_cast<const Char*>(text.utf16()), text.size());
+    // Only a block holding a line separator or U+FFFD may hold a stand-in.
+    bool mayStandIn = false;
+    for (auto c = out.begin() + static_cast<std::ptrdiff_t>(at); c != out.end(); ++c) {
+        if (*c == Char(QChar::LineSeparator)) {
+            *c = Char(u'\n');
+            mayStandIn = true;
+        } else if (*c == Char(QChar::ReplacementCharacter)) {
+            mayStandIn = true;
+        }
+    }
+    if (mayStandIn) PutStoodFor(block, out, static_cast<std::size_t>(at));
 }
 
 }  // namespace

@@ -8,6 +8,14 @@
 // it carries kContinuesLine in its block format and reads back with no line
 // end before it. Positions in the box and offsets into the text therefore
 // differ by the cuts before them.
+//
+// A character that the box's document would take for a paragraph or frame
+// boundary, or read back as a line end (a line or paragraph separator, or the
+// noncharacters U+FDD0 and U+FDD1), is held as a stand-in: a character whose
+// char format has the object type kStandIn and, in kStandsFor, the code it
+// stands for. A separator stands in as a line separator, so it shows as a
+// line break; a noncharacter as U+FFFD. Text typed next to a stand-in never
+// takes it on: the box types with its neighbour's format less the object type.
 #pragma once
 
 #include <QString>
@@ -24,12 +32,18 @@ class QTextDocument;
 namespace sorivant {
 
 inline constexpr int kContinuesLine = QTextFormat::UserProperty + 1;
+inline constexpr int kStandsFor = QTextFormat::UserProperty + 2;
+inline constexpr int kStandIn = QTextFormat::UserObject + 1;
+
+// The character that stands in for c in the box, or 0 when the box holds c as
+// itself.
+char16_t StandInFor(char16_t c);
 
 bool ContinuesLine(const QTextBlock& block);
 
 // What block adds to the text: the line end before it unless it is the first
 // or continues the line before, then its own characters, each line separator
-// read as "\n".
+// read as "\n" and each stand-in as the character it stands for.
 void AppendBlockText(const QTextBlock& block, std::u16string& out);
 
 // The text a piece at a time, in order, for a reader that never holds it

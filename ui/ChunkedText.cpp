@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlockFormat>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -60,6 +61,10 @@ namespace {
 
 bool IsLineEnd(char16_t c) { return c == u'\n' || c == u'\r'; }
 
+bool HasStandIn(std::u16string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char16_t c) { return StandInFor(c) != 0; });
+}
+
 // Where a long line may be cut for display: not inside a surrogate pair, and
 // not before a mark, a joiner or a variation selector that belongs to the
 // character before.
@@ -105,12 +110,23 @@ bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSi
     lineStart.clearProperty(kContinuesLine);
     QTextBlockFormat cut = lineStart;
     cut.setProperty(kContinuesLine, true);
+    // The text goes in with the format of the character before it, less any
+    // stand-in's marks.
+    QTextCharFormat plain = cursor.charFormat();
+    plain.clearProperty(QTextFormat::ObjectType);
+    plain.clearProperty(kStandsFor);
+    auto standInFormat = [&](char16_t c) {
+        QTextCharFormat format = plain;
+        format.setObjectType(kStandIn);
+        format.setProperty(kStandsFor, static_cast<int>(c));
+        return format;
+    };
     // Characters since the paragraph began, and since the last line end.
     qsizetype inParagraph = cursor.positionInBlock();
     qsizetype inLine = inParagraph;
     QString piece;
     auto flush = [&] {
-        if (!piece.isEmpty()) cursor.insertText(piece);
+        if (!piece.isEmpty()) cursor.insertText(piece, plain);
         piece.clear();
     };
     // Within an edit block the cursor does not lay out each paragraph it
@@ -128,7 +144,7 @@ bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSi
                 ++inParagraph;
             } else {
                 flush();
-                cursor.insertBlock(lineStart);
+                cursor.insertBlock(lineStart, plain);
                 inParagraph = 0;
             }
         } else {
@@ -140,11 +156,16 @@ bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSi
                 (inLine >= 2 * sizes.cutAt && !QChar::isLowSurrogate(c) && !IsLineEnd(c));
             if (cutHere) {
                 flush();
-                cursor.insertBlock(cut);
+                cursor.insertBlock(cut, plain);
                 inParagraph = 0;
                 inLine = 0;
             }
-            piece += QChar(c);
+            if (const char16_t standIn = StandInFor(c)) {
+                flush();
+                cursor.insertText(QString(QChar(standIn)), standInFormat(c));
+            } else {
+                piece += QChar(c);
+            }
             ++inParagraph;
             ++inLine;
         }
@@ -188,7 +209,7 @@ bool RemoveAllInPieces(QTextCursor& cursor, const PieceSizes& sizes, const Piece
 
 void PutTextInBox(QPlainTextEdit* box, const QString& text, const PieceSizes& sizes) {
     if (text.size() < sizes.aside && LineEnds(AsU16View(text)) < sizes.groupFrom &&
-        !HasLongLine(AsU16View(text), sizes)) {
+        !HasLongLine(AsU16View(text), sizes) && !HasStandIn(AsU16View(text))) {
         box->setPlainText(text);
         return;
     }

@@ -46,8 +46,9 @@ QTextDocument* NewDocumentFor(QPlainTextEdit* box);
 // True when a line of text is longer than the box shows in one paragraph.
 bool HasLongLine(std::u16string_view text, const PieceSizes& sizes);
 
-// Inserts text at cursor piece by piece, grouping its lines when it has many
-// and cutting long ones (see ui/BoxText.h). Never splits a surrogate pair
+// Inserts text at cursor piece by piece, grouping its lines when it has many,
+// cutting long ones and putting in a stand-in for each character the box
+// cannot hold as itself (see ui/BoxText.h). Never splits a surrogate pair
 // between pieces. False when pump abandoned it, the text then being in only
 // in part.
 bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSizes& sizes,
@@ -58,10 +59,10 @@ bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSi
 bool RemoveAllInPieces(QTextCursor& cursor, const PieceSizes& sizes, const PiecePump& pump);
 
 // Replaces the whole text of box, as setPlainText does (the undo history goes,
-// the cursor goes to the start, textChanged is raised once). A long text, or
-// one of many lines, is built in a document away from the view, with the
-// event loop run between pieces for everything but user input, and then
-// takes the old one's place.
+// the cursor goes to the start, textChanged is raised once). A long text,
+// one of many lines or one that needs stand-ins is built in a document away
+// from the view, with the event loop run between pieces for everything but
+// user input, and then takes the old one's place.
 void PutTextInBox(QPlainTextEdit* box, const QString& text, const PieceSizes& sizes = {});
 
 }  // namespace sorivant
