@@ -53,16 +53,16 @@ void AppendBlock(const QTextBlock& block, Text& out) {
     const auto at = out.size();
     out.append(reinterpret_cast<const Char*>(text.utf16()), text.size());
     // Only a block holding a line separator or U+FFFD may hold a stand-in.
-    bool mayStandIn = false;
-    for (auto c = out.begin() + static_cast<std::ptrdiff_t>(at); c != out.end(); ++c) {
-        if (*c == Char(QChar::LineSeparator)) {
-            *c = Char(u'\n');
-            mayStandIn = true;
-        } else if (*c == Char(QChar::ReplacementCharacter)) {
-            mayStandIn = true;
-        }
+    // Kept free of branches, the loop runs many characters a step.
+    char16_t seen = 0;
+    auto* const first = reinterpret_cast<char16_t*>(out.data()) + at;
+    auto* const last = reinterpret_cast<char16_t*>(out.data()) + out.size();
+    for (char16_t* c = first; c != last; ++c) {
+        const char16_t separator = *c == QChar::LineSeparator;
+        seen |= separator | char16_t(*c == QChar::ReplacementCharacter);
+        *c = separator ? u'\n' : *c;
     }
-    if (mayStandIn) PutStoodFor(block, out, static_cast<std::size_t>(at));
+    if (seen) PutStoodFor(block, out, static_cast<std::size_t>(at));
 }
 
 }  // namespace
