@@ -206,18 +206,22 @@ void TestStandIns::conversionUndoAndRedoKeepThem() {
 }
 
 void TestStandIns::textAsSavedKeepsThem() {
-    QPlainTextEdit box;
     const QString all = kCharacters.join(QStringLiteral("😀"));
-    PutTextInBox(&box, all);
-    // Only the emoji were lost; then a text that differs otherwise.
-    QString saved = all;
-    saved.replace(QStringLiteral("😀"), QStringLiteral("?"));
-    ShowTextAsSaved(&box, saved);
-    QCOMPARE(TextOf(&box), saved);
-    box.undo();
-    QCOMPARE(TextOf(&box), all);
-    ShowTextAsSaved(&box, all + all);
-    QCOMPARE(TextOf(&box), all + all);
+    // Only the emoji lost, or the stand-ins' characters too, as Shift_JIS
+    // loses them; then a text that differs otherwise.
+    QString emojiLost = all;
+    emojiLost.replace(QStringLiteral("😀"), QStringLiteral("?"));
+    QString standInsLost = emojiLost;
+    for (const QChar c : kCharacters.join(QString()))
+        if (StandInFor(c.unicode())) standInsLost.replace(c, u'?');
+    for (const QString& saved : {emojiLost, standInsLost, all + all}) {
+        QPlainTextEdit box;
+        PutTextInBox(&box, all);
+        ShowTextAsSaved(&box, saved);
+        QCOMPARE(TextOf(&box), saved);
+        box.undo();
+        QCOMPARE(TextOf(&box), all);
+    }
 }
 
 QTEST_MAIN(TestStandIns)
