@@ -15,19 +15,6 @@ bool ContinuesLine(const QTextBlock& block) {
     return block.blockFormat().boolProperty(kContinuesLine);
 }
 
-char16_t StandInFor(char16_t c) {
-    switch (c) {
-        case QChar::LineSeparator:
-        case QChar::ParagraphSeparator:
-            return QChar::LineSeparator;
-        case 0xFDD0:
-        case 0xFDD1:
-            return QChar::ReplacementCharacter;
-        default:
-            return 0;
-    }
-}
-
 namespace {
 
 // Writes over each stand-in of block, whose text starts at out[at], the

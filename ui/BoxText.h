@@ -37,7 +37,18 @@ inline constexpr int kStandIn = QTextFormat::UserObject + 1;
 
 // The character that stands in for c in the box, or 0 when the box holds c as
 // itself.
-char16_t StandInFor(char16_t c);
+constexpr char16_t StandInFor(char16_t c) {
+    switch (c) {
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator:
+            return QChar::LineSeparator;
+        case 0xFDD0:
+        case 0xFDD1:
+            return QChar::ReplacementCharacter;
+        default:
+            return 0;
+    }
+}
 
 bool ContinuesLine(const QTextBlock& block);
 

@@ -38,6 +38,12 @@ class Pacer {
     QElapsedTimer clock_;
 };
 
+// Each insertion counts as this many characters towards a piece: a text that
+// changes often between plain characters and stand-ins goes in in pieces short
+// enough not to freeze the window, yet not so many that laying out after each
+// slows it down.
+constexpr std::size_t kInsertionCost = 4;
+
 // What a text costs the document: a paragraph per line end, CR LF counted
 // twice (a harmless overestimate).
 qsizetype LineEnds(std::u16string_view text) {
@@ -124,15 +130,26 @@ bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSi
     // Characters since the paragraph began, and since the last line end.
     qsizetype inParagraph = cursor.positionInBlock();
     qsizetype inLine = inParagraph;
+    // The characters to insert next, all plain or all stand-ins for one code.
     QString piece;
+    char16_t pieceStandsFor = 0;
+    std::size_t sincePump = 0;
     auto flush = [&] {
-        if (!piece.isEmpty()) cursor.insertText(piece, plain);
+        if (!piece.isEmpty())
+            cursor.insertText(piece, pieceStandsFor ? standInFormat(pieceStandsFor) : plain);
         piece.clear();
+    };
+    auto append = [&](QChar ch, char16_t standsFor) {
+        if (standsFor != pieceStandsFor) {
+            flush();
+            pieceStandsFor = standsFor;
+            sincePump += kInsertionCost;
+        }
+        piece += ch;
     };
     // Within an edit block the cursor does not lay out each paragraph it
     // makes; the block is closed before the event loop runs.
     cursor.beginEditBlock();
-    std::size_t sincePump = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (IsLineEnd(c)) {
@@ -140,7 +157,7 @@ bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSi
             if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
             inLine = 0;
             if (group && inParagraph < sizes.groupLength) {
-                piece += QChar::LineSeparator;
+                append(QChar::LineSeparator, 0);
                 ++inParagraph;
             } else {
                 flush();
@@ -149,23 +166,23 @@ bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSi
             }
         } else {
             // A run that never allows a cut (marks upon marks) is cut anyway
-            // between two characters at twice cutAt.
+            // between two characters at twice cutAt. A separator of the text
+            // shows as a line break, and a paragraph may end after it as after
+            // a grouped line.
+            const bool afterSeparator = i > 0 && StandInFor(text[i - 1]) == QChar::LineSeparator;
             const bool cutHere =
                 (inLine >= sizes.cutFrom && CanCutBefore(text, i) &&
                  (inLine >= sizes.cutAt || ReadsWellAfter(text[i - 1]))) ||
-                (inLine >= 2 * sizes.cutAt && !QChar::isLowSurrogate(c) && !IsLineEnd(c));
+                (inLine >= 2 * sizes.cutAt && !QChar::isLowSurrogate(c) && !IsLineEnd(c)) ||
+                (afterSeparator && inParagraph >= sizes.groupLength && CanCutBefore(text, i));
             if (cutHere) {
                 flush();
                 cursor.insertBlock(cut, plain);
                 inParagraph = 0;
                 inLine = 0;
             }
-            if (const char16_t standIn = StandInFor(c)) {
-                flush();
-                cursor.insertText(QString(QChar(standIn)), standInFormat(c));
-            } else {
-                piece += QChar(c);
-            }
+            const char16_t standIn = StandInFor(c);
+            append(QChar(standIn ? standIn : c), standIn ? c : 0);
             ++inParagraph;
             ++inLine;
         }

@@ -101,9 +101,11 @@ class TestStandIns : public QObject {
 void TestStandIns::readsBackAsPut() {
     QFETCH(QString, c);
     const QString text = TextWith(c);
-    // Grouped, cut and put in a few characters at a time.
-    const QString large =
-        (text + u'\n').repeated(6) + QString(40, QChar(u'あ')) + c + QString(40, QChar(u'い')) + c;
+    // Grouped, cut (a long line, and one of many separators) and put in a few
+    // characters at a time.
+    const QString large = (text + u'\n').repeated(6) + QString(40, QChar(u'あ')) + c +
+                          QString(40, QChar(u'い')) + c + u'\n' +
+                          (QStringLiteral("ab") + c).repeated(20);
     for (const QString& put : {text, large}) {
         for (const bool small : {false, true}) {
             QPlainTextEdit box;
