@@ -19,42 +19,35 @@ namespace {
 
 // Writes over each stand-in of block, whose text starts at out[at], the
 // character it stands for.
-template <typename Text>
-void PutStoodFor(const QTextBlock& block, Text& out, std::size_t at) {
+void PutStoodFor(const QTextBlock& block, std::u16string& out, std::size_t at) {
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat format = fragment.charFormat();
         if (format.objectType() != kStandIn) continue;
         const auto from = at + static_cast<std::size_t>(fragment.position() - block.position());
         std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(from), fragment.length(),
-                    typename Text::value_type(format.intProperty(kStandsFor)));
+                    static_cast<char16_t>(format.intProperty(kStandsFor)));
     }
-}
-
-// Block's part of the text onto the end of out, a std::u16string or a QString.
-template <typename Text>
-void AppendBlock(const QTextBlock& block, Text& out) {
-    using Char = typename Text::value_type;
-    if (block.blockNumber() > 0 && !ContinuesLine(block)) out += u'\n';
-    const QString text = block.text();
-    const auto at = out.size();
-    out.append(reinterpret_cast<const Char*>(text.utf16()), text.size());
-    // Only a block holding a line separator or U+FFFD may hold a stand-in.
-    // Kept free of branches, the loop runs many characters a step.
-    char16_t seen = 0;
-    auto* const first = reinterpret_cast<char16_t*>(out.data()) + at;
-    auto* const last = reinterpret_cast<char16_t*>(out.data()) + out.size();
-    for (char16_t* c = first; c != last; ++c) {
-        const char16_t separator = *c == QChar::LineSeparator;
-        seen |= separator | char16_t(*c == QChar::ReplacementCharacter);
-        *c = separator ? u'\n' : *c;
-    }
-    if (seen) PutStoodFor(block, out, static_cast<std::size_t>(at));
 }
 
 }  // namespace
 
-void AppendBlockText(const QTextBlock& block, std::u16string& out) { AppendBlock(block, out); }
+void AppendBlockText(const QTextBlock& block, std::u16string& out) {
+    if (block.blockNumber() > 0 && !ContinuesLine(block)) out += u'\n';
+    const QString text = block.text();
+    const std::size_t at = out.size();
+    out.append(reinterpret_cast<const char16_t*>(text.utf16()),
+               static_cast<std::size_t>(text.size()));
+    // Only a block holding a line separator or U+FFFD may hold a stand-in.
+    // Kept free of branches, the loop runs many characters a step.
+    char16_t seen = 0;
+    for (auto c = out.begin() + static_cast<std::ptrdiff_t>(at); c != out.end(); ++c) {
+        const char16_t separator = *c == QChar::LineSeparator;
+        seen |= separator | char16_t(*c == QChar::ReplacementCharacter);
+        *c = separator ? u'\n' : *c;
+    }
+    if (seen) PutStoodFor(block, out, at);
+}
 
 QString TextOf(const QPlainTextEdit* box) { return TextOf(box->document()); }
 

@@ -60,9 +60,9 @@ bool RemoveAllInPieces(QTextCursor& cursor, const PieceSizes& sizes, const Piece
 
 // Replaces the whole text of box, as setPlainText does (the undo history goes,
 // the cursor goes to the start, textChanged is raised once). A long text,
-// one of many lines or one that needs stand-ins is built in a document away
-// from the view, with the event loop run between pieces for everything but
-// user input, and then takes the old one's place.
+// one of many lines or one that needs stand-ins goes into a new document in
+// view piece by piece, with the event loop run between pieces for everything
+// but user input.
 void PutTextInBox(QPlainTextEdit* box, const QString& text, const PieceSizes& sizes = {});
 
 }  // namespace sorivant
