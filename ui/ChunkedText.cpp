@@ -169,12 +169,12 @@ bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSi
             // between two characters at twice cutAt. A separator of the text
             // shows as a line break, and a paragraph may end after it as after
             // a grouped line.
-            const bool afterSeparator = i > 0 && StandInFor(text[i - 1]) == QChar::LineSeparator;
             const bool cutHere =
                 (inLine >= sizes.cutFrom && CanCutBefore(text, i) &&
                  (inLine >= sizes.cutAt || ReadsWellAfter(text[i - 1]))) ||
                 (inLine >= 2 * sizes.cutAt && !QChar::isLowSurrogate(c) && !IsLineEnd(c)) ||
-                (afterSeparator && inParagraph >= sizes.groupLength && CanCutBefore(text, i));
+                (inParagraph >= sizes.groupLength && i > 0 &&
+                 StandInFor(text[i - 1]) == QChar::LineSeparator && CanCutBefore(text, i));
             if (cutHere) {
                 flush();
                 cursor.insertBlock(cut, plain);
