@@ -192,7 +192,8 @@ SavedText SaveTextFile(std::u16string_view text, const TextFileLayout& layout,
     const std::size_t m = match.m;
 
     SavedText out;
-    out.bytes.reserve(body.size() + text.size() + 8);
+    // Lines left alone take their own bytes, the others at most their encoding's.
+    out.bytes.reserve(body.size() + BytesAtMost(text.size(), encoding));
     out.bytes += ByteOrderMark(encoding);
     NumberedFileLines file(body, encoding);
     BoxLineReader now(text);

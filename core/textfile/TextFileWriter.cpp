@@ -3,17 +3,10 @@
 #include "core/codecs/Utf16.h"
 
 namespace sorivant {
-namespace {
-
-// No code unit, line ends included (CR CR LF for "\n"), takes more than
-// three bytes in code page 932 or UTF-8, or six in UTF-16. Pages reserved
-// and never written cost no memory.
 std::size_t BytesAtMost(std::size_t units, TextEncoding encoding) {
     const bool utf16 = encoding == TextEncoding::Utf16LeBom || encoding == TextEncoding::Utf16BeBom;
     return BomLength(encoding) + (units + 1) * (utf16 ? 6 : 3);
 }
-
-}  // namespace
 
 void AppendEncodedLine(std::u16string_view text, TextEncoding encoding, const Cp932Choices* choices,
                        SavedText& out) {

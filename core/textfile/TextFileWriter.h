@@ -10,6 +10,11 @@
 
 namespace sorivant {
 
+// The most bytes a text of this many code units takes, line ends included
+// (CR CR LF for "\n"): three a unit in code page 932 or UTF-8, six in
+// UTF-16. Pages reserved and never written cost no memory.
+std::size_t BytesAtMost(std::size_t units, TextEncoding encoding);
+
 // Encodes text onto out.bytes, and onto out.linesLosing when the encoding
 // cannot hold all of it.
 void AppendEncodedLine(std::u16string_view text, TextEncoding encoding, const Cp932Choices* choices,
