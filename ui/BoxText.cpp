@@ -52,7 +52,7 @@ void AppendBlockText(const QTextBlock& block, std::u16string& out) {
 QString TextOf(const QPlainTextEdit* box) { return TextOf(box->document()); }
 
 void ReadInPieces(const QTextDocument* doc, const std::function<void(std::u16string_view)>& take,
-                  const std::function<void()>& pump) {
+                  const std::function<void()>& pump, std::chrono::milliseconds pumpEvery) {
     constexpr std::size_t kPieceFrom = 64 * 1024;
     std::u16string piece;
     QElapsedTimer sincePump;
@@ -63,7 +63,7 @@ void ReadInPieces(const QTextDocument* doc, const std::function<void(std::u16str
             take(piece);
             piece.clear();
         }
-        if (pump && sincePump.elapsed() >= 10) {
+        if (pump && sincePump.elapsed() >= pumpEvery.count()) {
             pump();
             sincePump.restart();
         }

@@ -20,6 +20,7 @@
 
 #include <QString>
 #include <QTextFormat>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -57,11 +58,12 @@ bool ContinuesLine(const QTextBlock& block);
 // read as "\n" and each stand-in as the character it stands for.
 void AppendBlockText(const QTextBlock& block, std::u16string& out);
 
-// The text a piece at a time, in order, for a reader that never holds it
-// whole. pump, when given, runs every 10 ms or so while a large text is read;
-// the document must not change meanwhile.
+// The text a piece at a time, in order. pump, when given, runs each time
+// pumpEvery has passed while a large text is read, and may throw to stop the
+// reading; the document must not change meanwhile.
 void ReadInPieces(const QTextDocument* doc, const std::function<void(std::u16string_view)>& take,
-                  const std::function<void()>& pump = {});
+                  const std::function<void()>& pump = {},
+                  std::chrono::milliseconds pumpEvery = std::chrono::milliseconds(10));
 
 QString TextOf(const QPlainTextEdit* box);
 QString TextOf(const QTextDocument* doc);

@@ -1,11 +1,9 @@
 #include "ui/ConversionRun.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -76,9 +74,12 @@ void ConversionRun::Execute() {
         const ReadOnlyWhile closed(Text1_);
         ProgressBar1_->setRange(
             0, ClampToInt(static_cast<std::size_t>(Text1_->document()->characterCount() - 1)));
+        // The dictionary in force when the conversion began is the one it
+        // uses, whatever is loaded while the text is read.
+        const DictionaryPtr dic = state_.Dic;
         std::u16string SrcText;
         ReadText(SrcText);
-        Convert(std::move(SrcText));
+        Convert(dic, std::move(SrcText));
     } catch (const Abandoned&) {
         if (editOpen_) edit_.endEditBlock();
         editOpen_ = false;
@@ -93,23 +94,19 @@ void ConversionRun::Execute() {
 }
 
 void ConversionRun::ReadText(std::u16string& SrcText) {
-    // Copying out megabytes at once would freeze the window; read it block by
-    // block instead, straight into a buffer of the text's length.
-    QElapsedTimer sinceLastPump;
-    sinceLastPump.start();
+    // Copying out megabytes at once would freeze the window; read it in
+    // pieces instead, into a buffer of the text's length.
     const QTextDocument* doc = Text1_->document();
     SrcText.clear();
     SrcText.reserve(static_cast<std::size_t>(std::max(0, doc->characterCount() - 1)));
-    const double blocks = doc->blockCount();
-    for (QTextBlock block = doc->begin(); block.isValid();) {
-        AppendBlockText(block, SrcText);
-        block = block.next();
-        if (block.isValid() && sinceLastPump.elapsed() >= sliceBudget_.count()) {
-            Progress(kReadShare * block.blockNumber() / blocks);
+    const double length = std::max(1, doc->characterCount());
+    ReadInPieces(
+        doc, [&SrcText](std::u16string_view piece) { SrcText.append(piece); },
+        [&] {
+            Progress(kReadShare * static_cast<double>(SrcText.size()) / length);
             if (PumpEvents() == Pump::Abandon) throw Abandoned{};
-            sinceLastPump.restart();
-        }
-    }
+        },
+        sliceBudget_);
 }
 
 void ConversionRun::ShowWaitingMessage() {
@@ -121,13 +118,13 @@ void ConversionRun::ShowWaitingMessage() {
     Text1_->setDocument(waitingDoc_);
 }
 
-void ConversionRun::Convert(std::u16string SrcText) {
+void ConversionRun::Convert(const DictionaryPtr& dic, std::u16string SrcText) {
     before_ = ViewPlace::Of(Text1_);
     const QTextDocument* doc = Text1_->document();
-    engine_.emplace(state_.Dic, std::move(SrcText));
+    engine_.emplace(dic, std::move(SrcText));
     ConversionEngine& engine = *engine_;
     placeMapper_.emplace(
-        state_.Dic, engine.Input(),
+        dic, engine.Input(),
         std::vector<std::size_t>{TextOffset(doc, before_.anchor), TextOffset(doc, before_.position),
                                  TextOffset(doc, before_.top)});
     ShowWaitingMessage();

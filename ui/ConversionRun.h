@@ -67,7 +67,7 @@ class ConversionRun {
 
     void ReadText(std::u16string& SrcText);
     void ShowWaitingMessage();
-    void Convert(std::u16string SrcText);
+    void Convert(const DictionaryPtr& dic, std::u16string SrcText);
     void PutResult(const std::u16string& DstText);
     void ShowUserDocument();
     // Sets after_ from where before_'s anchor, position and top went.
