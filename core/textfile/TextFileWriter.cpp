@@ -22,6 +22,7 @@ TextFileWriter::TextFileWriter(const TextFileLayout& layout, const TextFileOrigi
                                std::size_t unitsAtMost)
     : layout_(layout),
       origin_(origin && origin->encoding == layout.encoding ? origin : nullptr),
+      choices_(origin_ ? &origin_->choices : nullptr),
       matchesLines_(MatchesLinesOf(origin_, layout)) {
     if (matchesLines_) {
         gathered_.reserve(unitsAtMost);
@@ -62,8 +63,7 @@ SavedText TextFileWriter::Finish() && {
 void TextFileWriter::AppendLines(std::u16string_view text) {
     for (;;) {
         const std::size_t end = text.find(u'\n');
-        AppendEncodedLine(text.substr(0, end), layout_.encoding,
-                          origin_ ? &origin_->choices : nullptr, out_);
+        AppendEncodedLine(text.substr(0, end), layout_.encoding, choices_, out_);
         if (end == std::u16string_view::npos) return;
         out_.bytes += lineEnd_;
         text.remove_prefix(end + 1);

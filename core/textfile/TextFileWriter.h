@@ -40,7 +40,8 @@ class TextFileWriter {
     void AppendLines(std::u16string_view text);
 
     TextFileLayout layout_;
-    const TextFileOrigin* origin_;
+    const TextFileOrigin* origin_;  // only in the layout's encoding
+    const Cp932Choices* choices_;   // the origin's, for the lines encoded
     bool matchesLines_;
     std::u16string gathered_;
     std::string lineEnd_;

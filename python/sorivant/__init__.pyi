@@ -1,45 +1,16 @@
 import os
 import pathlib
-from typing import List, NamedTuple, Optional, Tuple, Type
+from typing import List, Tuple, Type
+
+# The result types are plain Python, typed where they are defined.
+from ._types import CheckResult as CheckResult
+from ._types import DamagedLine as DamagedLine
+from ._types import DeadRow as DeadRow
+from ._types import DictionaryFile as DictionaryFile
+from ._types import Error as Error
+from ._types import Substitution as Substitution
 
 __version__: str
-
-class Error(Exception):
-    file: str
-    line: int
-    reason: str
-    code: str
-    def __init__(self, message: str, file: str, line: int, reason: str, code: str) -> None: ...
-
-class Substitution(NamedTuple):
-    position: int
-    line: int
-    column: int
-    dictionary_line: int
-    source: str
-    dialect: str
-
-class DeadRow(NamedTuple):
-    line: int
-    why: str
-    by_line: int
-
-class DamagedLine(NamedTuple):
-    line: int
-    first_bad_byte: int
-
-class CheckResult(NamedTuple):
-    encoding: str
-    dead_rows: List[DeadRow]
-    damaged_lines: List[DamagedLine]
-    cut_lines: List[int]
-    @property
-    def clean(self) -> bool: ...
-
-class DictionaryFile(NamedTuple):
-    name: str
-    path: pathlib.Path
-    user: bool
 
 class Dictionary:
     def __init__(self, name_or_path: str | os.PathLike[str] = ...) -> None: ...

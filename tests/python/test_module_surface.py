@@ -18,6 +18,8 @@ def test_stub_names_are_the_public_names():
             names.add(node.name)
         elif isinstance(node, ast.AnnAssign):
             names.add(node.target.id)
+        elif isinstance(node, ast.ImportFrom) and node.module == "_types":
+            names.update(alias.asname for alias in node.names)
     assert names == set(sorivant.__all__)
 
 
@@ -28,12 +30,7 @@ def test_stub_methods_exist_on_the_classes():
             for item in node.body:
                 if isinstance(item, (ast.FunctionDef, ast.AnnAssign)):
                     name = item.name if isinstance(item, ast.FunctionDef) else item.target.id
-                    assert hasattr(cls, name) or name in getattr(cls, "__annotations__", {}) or name in (
-                        "file",
-                        "line",
-                        "reason",
-                        "code",
-                    ), f"{node.name}.{name}"
+                    assert hasattr(cls, name) or name in getattr(cls, "__annotations__", {}), f"{node.name}.{name}"
 
 
 def test_everything_public_has_a_docstring():
