@@ -10,6 +10,7 @@
 
 #include "bench/BenchText.h"
 #include "core/codecs/Cp932.h"
+#include "core/dictionary/PrefixIndex.h"
 #include "core/engine/ConversionEngine.h"
 #include "tests/support/LinearReference.h"
 

@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "bench/BenchText.h"
-#include "cli/StreamConvert.h"
+#include "lib/StreamPump.h"
 
 namespace sorivant::bench {
 namespace {
 
 // The same megabyte again and again, so the input itself costs no memory.
-class RepeatingSource : public cli::ByteSource {
+class RepeatingSource : public ByteSource {
   public:
     RepeatingSource(const std::string& unit, std::size_t total) : unit_(unit), left_(total) {}
     bool Read(char* data, std::size_t size, std::size_t& got, int*) override {
@@ -34,7 +34,7 @@ class RepeatingSource : public cli::ByteSource {
     std::size_t at_ = 0;
 };
 
-class NullSink : public cli::ByteSink {
+class NullSink : public ByteSink {
   public:
     bool Write(const char*, std::size_t size, int*) override {
         written += size;
@@ -59,8 +59,8 @@ void BM_StreamShippedDictionary(benchmark::State& state) {
     for (auto _ : state) {
         RepeatingSource in(unit, total);
         NullSink out;
-        const auto r = cli::ConvertStream(*dic, in, out, TextEncoding::Cp932);
-        if (r.status != cli::StreamResult::Status::Ok) state.SkipWithError("conversion failed");
+        const auto r = lib::ConvertStream(*dic, in, out, TextEncoding::Cp932);
+        if (r.status != StreamResult::Status::Ok) state.SkipWithError("conversion failed");
         benchmark::DoNotOptimize(out.written);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total));

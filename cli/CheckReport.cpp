@@ -29,8 +29,8 @@ std::string CheckReport(const Dictionary& dic) {
     const auto at = [&](std::size_t line) { return name + ":" + std::to_string(line) + ": "; };
     std::string out = name + ": 文字コード " + EncodingWords(report.encoding) + "\n";
     for (const DamagedLine& d : report.damaged)
-        out += at(d.line) + "読めない行: ファイルの " + std::to_string(d.firstBadByte) +
-               " バイト目は " + EncodingWords(report.encoding) + " の文字ではありません\n";
+        out += at(d.line) + "読めない行: ファイルの " +
+               UndecodableByteWords(d.firstBadByte, report.encoding) + "\n";
     for (std::size_t line : report.cutLines)
         out += at(line) + "注意: 広島弁の側は " + std::to_string(Dictionary::kMaxDialectLength) +
                " 文字までで、その先は使われません\n";

@@ -5,25 +5,25 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/RowMap.h"
-#include "cli/StreamConvert.h"
+#include "core/dictionary/RowMap.h"
 #include "core/engine/Substitutions.h"
+#include "core/stream/TextStep.h"
 
 namespace sorivant {
 
 // One line per substitution, "position (line:column) file-line: source → dialect",
 // then a count, for a text streamed in parts (TransformStream). With a row map
 // the file line is followed by the source line that made the row, in brackets.
-class ExplainStep : public cli::TextStep {
+class ExplainStep : public TextStep {
   public:
-    explicit ExplainStep(const Dictionary& dic, const cli::RowMap* rows = nullptr)
+    explicit ExplainStep(const Dictionary& dic, const RowMap* rows = nullptr)
         : dic_(dic), rows_(rows && rows->size() == dic.DicCount() ? rows : nullptr), finder_(dic) {}
     std::size_t Step(std::u16string_view text, std::size_t until, std::u16string& out) override;
     void Finish(std::u16string& out) override;
 
   private:
     const Dictionary& dic_;
-    const cli::RowMap* rows_;
+    const RowMap* rows_;
     SubstitutionFinder finder_;
     std::vector<Substitution> found_;
     std::size_t count_ = 0;
@@ -31,6 +31,6 @@ class ExplainStep : public cli::TextStep {
 
 // The same for a whole text at once.
 std::u16string ExplainText(const Dictionary& dic, std::u16string_view text,
-                           const cli::RowMap* rows = nullptr);
+                           const RowMap* rows = nullptr);
 
 }  // namespace sorivant

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
-#include "core/platform/SystemReason.h"
+#include "core/reasons/DisplayPath.h"
+#include "core/reasons/EncodingWords.h"
+#include "core/reasons/SystemReason.h"
 
 namespace sorivant::cli {
 namespace {
@@ -54,13 +56,6 @@ std::string_view UsageText() { return kUsageText; }
 
 std::string VersionText() { return "sorivant-convert " SORIVANT_VERSION "\n"; }
 
-std::string EncodingWords(TextEncoding encoding) {
-    std::string words(CharsetName(encoding));
-    if (encoding == TextEncoding::Cp932) words += " (コードページ 932)";
-    if (BomLength(encoding) > 0) words += " (BOM つき)";
-    return words;
-}
-
 void Complain(std::string_view message) {
     std::string line = "sorivant-convert: ";
     line += message;
@@ -78,9 +73,8 @@ std::string WriteFailure(std::string_view name, int error) {
 }
 
 std::string UndecodableInput(std::string_view name, std::size_t badByte, TextEncoding encoding) {
-    return "「" + std::string(name) + "」の " + std::to_string(badByte) + " バイト目は " +
-           EncodingWords(encoding) +
-           " の文字ではありません。文字コードが違うなら --sjis か --utf8 で指定してください。";
+    return "「" + std::string(name) + "」の " + UndecodableByteWords(badByte, encoding) +
+           "。文字コードが違うなら --sjis か --utf8 で指定してください。";
 }
 
 std::string SameFileRefused(std::string_view name) {
@@ -108,6 +102,86 @@ std::string AttributesLost(std::string_view name) {
 std::string UnmappableNote(TextEncoding encoding, std::size_t count) {
     return "注意: " + EncodingWords(encoding) + " で書けない文字が " + std::to_string(count) +
            " 個あり、「?」などに置き換えました。";
+}
+
+std::vector<std::string> OutcomeMessages(const lib::ConvertOutcome& outcome,
+                                         std::string_view inName, std::string_view outName) {
+    using Failure = lib::ConvertOutcome::Failure;
+    const StreamResult& r = outcome.stream;
+    std::vector<std::string> said;
+    switch (outcome.failure) {
+        case Failure::None:
+            if (r.unmappable > 0) said.push_back(UnmappableNote(r.encoding, r.unmappable));
+            if (outcome.attributesLost) said.push_back(AttributesLost(outName));
+            break;
+        case Failure::ReadFailed:
+            said.push_back(ReadFailure(inName, outcome.error));
+            break;
+        case Failure::WriteFailed:
+            said.push_back(WriteFailure(outName, outcome.error));
+            if (!outcome.newTextKeptIn.empty())
+                said.push_back(NewTextKept(DisplayPath(outcome.newTextKeptIn)));
+            break;
+        case Failure::Undecodable:
+            said.push_back(UndecodableInput(inName, r.badByte, r.encoding));
+            if (outcome.notReplaced) said.push_back(NotReplaced(outName));
+            break;
+        case Failure::SameFile:
+            said.push_back(SameFileRefused(inName));
+            break;
+        case Failure::ReadOnly:
+            said.push_back(ReadOnlyRefused(outName));
+            break;
+    }
+    return said;
+}
+
+int OutcomeStatus(const lib::ConvertOutcome& outcome) {
+    return outcome.failure == lib::ConvertOutcome::Failure::None ? kOk : kInputOutput;
+}
+
+namespace {
+
+std::string Quoted(const std::filesystem::path& p) { return "「" + DisplayPath(p) + "」"; }
+
+}  // namespace
+
+std::string BatchNoteText(const lib::BatchNote& n) {
+    using What = lib::BatchNote::What;
+    switch (n.what) {
+        case What::FolderWithoutRecurse:
+            return Quoted(n.path) +
+                   " はフォルダーです。中のファイルも変換するには -r をつけてください。";
+        case What::NotRegularFile:
+            return Quoted(n.path) + " は普通のファイルではないので飛ばしました。";
+        case What::FolderUnreadable:
+            return Quoted(n.path) + " を読み込めません: " + SystemReason(n.error) + "。";
+        case What::FolderUnfinished:
+            return Quoted(n.path) + " を最後まで読めません: " + SystemReason(n.error) + "。";
+        case What::OutputTaken:
+            return Quoted(n.path) + " と " + Quoted(n.other) + " はどちらも " + Quoted(n.output) +
+                   " になるので、後のほうは変換しません。";
+        case What::OutputIsInput:
+            return Quoted(n.output) + " は入力の " + Quoted(n.other) +
+                   " と同じファイルなので、書き込みません。";
+    }
+    return Quoted(n.path);
+}
+
+std::vector<std::string> BatchFileMessages(const lib::BatchItem& item,
+                                           const lib::ConvertOutcome& outcome) {
+    if (outcome.failure != lib::ConvertOutcome::Failure::None)
+        return {
+            OutcomeMessages(outcome, DisplayPath(item.input), DisplayPath(item.output)).front()};
+    const StreamResult& r = outcome.stream;
+    if (r.unmappable == 0) return {};
+    return {"注意: " + Quoted(item.output) + " では " + EncodingWords(r.encoding) +
+            " で書けない文字 " + std::to_string(r.unmappable) + " 個を「?」などに置き換えました。"};
+}
+
+std::string SummaryText(const lib::BatchSummary& s) {
+    return "変換 " + std::to_string(s.converted) + " 件、スキップ " + std::to_string(s.skipped) +
+           " 件、失敗 " + std::to_string(s.failed) + " 件";
 }
 
 std::string DictionaryFailure(const DictionaryError& error) {

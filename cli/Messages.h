@@ -9,6 +9,9 @@
 
 #include "core/codecs/TextEncoding.h"
 #include "core/dictionary/Dictionary.h"
+#include "core/reasons/EncodingWords.h"
+#include "lib/Batch.h"
+#include "lib/ConvertFile.h"
 
 namespace sorivant::cli {
 
@@ -25,9 +28,6 @@ enum Exit {
 
 std::string_view UsageText();
 std::string VersionText();
-
-// "Shift_JIS (コードページ 932)", "UTF-8 (BOM つき)", ... for messages.
-std::string EncodingWords(TextEncoding encoding);
 
 // Writes "sorivant-convert: " and the message, then a line end, to stderr.
 void Complain(std::string_view message);
@@ -49,6 +49,20 @@ std::string NewTextKept(std::string_view keptIn);
 std::string AttributesLost(std::string_view name);
 // Characters the output encoding could not hold.
 std::string UnmappableNote(TextEncoding encoding, std::size_t count);
+
+// What a conversion's outcome tells the user, in order: its failure first,
+// then the notes; and the exit status it calls for.
+std::vector<std::string> OutcomeMessages(const lib::ConvertOutcome& outcome,
+                                         std::string_view inName, std::string_view outName);
+int OutcomeStatus(const lib::ConvertOutcome& outcome);
+
+// Batch mode: an input the plan leaves out; what one file's conversion tells
+// the user (its failure, or the characters its output could not hold; empty
+// when nothing); "変換 3 件、スキップ 1 件、失敗 0 件".
+std::string BatchNoteText(const lib::BatchNote& note);
+std::vector<std::string> BatchFileMessages(const lib::BatchItem& item,
+                                           const lib::ConvertOutcome& outcome);
+std::string SummaryText(const lib::BatchSummary& summary);
 
 // Why the dictionary could not be loaded, with its file and line.
 std::string DictionaryFailure(const DictionaryError& error);

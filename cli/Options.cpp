@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "cli/Platform.h"
-#include "core/platform/DisplayPath.h"
+#include "core/reasons/DisplayPath.h"
+#include "os/Platform.h"
 
 namespace sorivant::cli {
 

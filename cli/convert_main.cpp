@@ -7,26 +7,27 @@
 #include <thread>
 #include <vector>
 
-#include "cli/Batch.h"
-#include "cli/ByteStreams.h"
 #include "cli/CheckReport.h"
-#include "cli/ConvertFile.h"
+#include "cli/Explain.h"
 #include "cli/Messages.h"
 #include "cli/Options.h"
-#include "cli/Platform.h"
 #include "cli/Progress.h"
-#include "cli/RowMap.h"
-#include "cli/StandardStreams.h"
 #include "core/dictionary/Dictionary.h"
-#include "core/dictionary/DictionaryFolders.h"
-#include "core/platform/DisplayPath.h"
-#include "core/platform/SystemEnvironment.h"
+#include "core/reasons/DisplayPath.h"
+#include "lib/Batch.h"
+#include "lib/ConvertFile.h"
+#include "lib/DictionaryFiles.h"
+#include "lib/SearchFolders.h"
+#include "os/FileStreams.h"
+#include "os/Platform.h"
+#include "os/StandardStreams.h"
 
 namespace {
 
 using namespace sorivant;
 using namespace sorivant::cli;
 
+const char* const kStandardInput = "標準入力";
 const char* const kStandardOutput = "標準出力";
 
 void Print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
@@ -35,11 +36,13 @@ int Convert(const Options& opt, const Dictionary& dic, const RowMap& rows,
             const StandardStreams& streams) {
     for (const std::string& warning : {EmptyDictionaryWarning(dic), DamagedDictionaryWarning(dic)})
         if (!warning.empty()) Complain(warning);
-    const ConvertOutcome outcome =
-        ConvertFile(dic, {opt.input, opt.output, opt.encoding, opt.explain, &rows, streams});
-    if (!outcome.failure.empty()) Complain(outcome.failure);
-    for (const std::string& note : outcome.notes) Complain(note);
-    return outcome.status;
+    ExplainStep explain(dic, &rows);
+    const lib::ConvertOutcome outcome = lib::ConvertFile(
+        dic, {opt.input, opt.output, opt.encoding, opt.explain ? &explain : nullptr, streams});
+    const std::string inName = opt.input ? DisplayPath(*opt.input) : kStandardInput;
+    const std::string outName = opt.output ? DisplayPath(*opt.output) : kStandardOutput;
+    for (const std::string& message : OutcomeMessages(outcome, inName, outName)) Complain(message);
+    return OutcomeStatus(outcome);
 }
 
 // -o OUT_DIR: every input converted on the machine's cores, a summary last;
@@ -47,16 +50,22 @@ int Convert(const Options& opt, const Dictionary& dic, const RowMap& rows,
 int ConvertBatch(const Options& opt, const Dictionary& dic) {
     for (const std::string& warning : {EmptyDictionaryWarning(dic), DamagedDictionaryWarning(dic)})
         if (!warning.empty()) Complain(warning);
-    const BatchPlan plan = PlanBatch(opt.inputs, *opt.output, opt.recursive);
+    const lib::BatchPlan plan = lib::PlanBatch(opt.inputs, *opt.output, opt.recursive);
     ProgressLine progress;
-    BatchReport report;
-    report.complain = [&](std::string_view message) {
+    lib::BatchReport report;
+    report.note = [&](const lib::BatchNote& note) {
         progress.Clear();
-        Complain(message);
+        Complain(BatchNoteText(note));
+    };
+    report.converted = [&](const lib::BatchItem& item, const lib::ConvertOutcome& outcome) {
+        for (const std::string& message : BatchFileMessages(item, outcome)) {
+            progress.Clear();
+            Complain(message);
+        }
     };
     report.progress = [&](std::size_t done, std::size_t total) { progress.Update(done, total); };
-    const BatchSummary summary =
-        RunBatch(dic, plan, opt.encoding, std::thread::hardware_concurrency(), report);
+    const lib::BatchSummary summary =
+        lib::RunBatch(dic, plan, opt.encoding, std::thread::hardware_concurrency(), report);
     progress.Clear();
     Complain(SummaryText(summary));
     return summary.failed > 0 ? kInputOutput : kOk;
@@ -94,8 +103,7 @@ int Run(int argc, char** argv) {
     DictionaryPtr dic;
     std::filesystem::path dicPath;
     try {
-        dicPath = DictionaryArgumentPath(
-            opt->dictionary, DictionaryFoldersFor(ExecutableFolder(argv[0]), SystemEnvironment()));
+        dicPath = lib::ResolveDictionary(opt->dictionary);
         dic = LoadDictionaryFile(dicPath);
     } catch (const DictionaryError& e) {
         Complain(DictionaryFailure(e));

@@ -4,10 +4,10 @@
 
 #include "core/codecs/Cp932.h"
 #include "core/codecs/Utf16.h"
-#include "core/platform/FileRead.h"
-#include "core/platform/SafeReplace.h"
 #include "document/SystemFile.h"
 #include "document/TextConvert.h"
+#include "os/FileRead.h"
+#include "os/SafeReplace.h"
 
 namespace sorivant {
 namespace {

@@ -1,5 +1,7 @@
 #include "document/Module1.h"
 
+#include "lib/DictionaryFiles.h"
+
 namespace sorivant {
 
 void Module1::LoadDictionary() {

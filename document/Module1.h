@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/dictionary/Dictionary.h"
-#include "core/dictionary/DictionaryFolders.h"
+#include "lib/DictionaryFolders.h"
 
 namespace sorivant {
 

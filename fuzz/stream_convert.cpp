@@ -1,9 +1,10 @@
-// The command line's block converter against converting the whole text at
-// once: any bytes, any block size, forced or detected encoding, the
-// conversion or --explain. The stream must write exactly what the whole text
-// gives (up to the first undecodable byte, then stop with its true offset),
-// whatever the blocks, the threads, the surrogate pairs and CR LF that a cut
-// falls between, and the ASCII before the first byte that decides.
+// The block converters, threaded (the command line's) and push-style (the
+// web page's), against converting the whole text at once: any bytes, any
+// block size, forced or detected encoding, the conversion or --explain. Each
+// must write exactly what the whole text gives (up to the first undecodable
+// byte, then stop with its true offset), whatever the blocks, the threads,
+// the surrogate pairs and CR LF that a cut falls between, and the ASCII
+// before the first byte that decides.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,13 +12,14 @@
 #include <string>
 
 #include "cli/Explain.h"
-#include "cli/StreamConvert.h"
 #include "core/codecs/TextEncoding.h"
 #include "core/engine/ConversionEngine.h"
+#include "core/stream/StreamConverter.h"
 #include "fuzz/FuzzSupport.h"
+#include "lib/StreamPump.h"
 
 using namespace sorivant;
-using namespace sorivant::cli;
+using namespace sorivant::lib;
 using namespace sorivant::fuzz;
 
 namespace {
@@ -117,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Whole expected = WholeText(input, force, explain);
     StringSource in(input);
-    StringSink out;
+    std::string bytes;
+    StringSink out(bytes);
     ExplainStep explainStep(Dic());
     ConvertStep convertStep(Dic());
     TextStep& step = explain ? static_cast<TextStep&>(explainStep) : convertStep;
@@ -125,7 +128,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(r.status == expected.status);
     FUZZ_CHECK(r.badByte == expected.badByte);
     FUZZ_CHECK(r.encoding == expected.encoding);
-    FUZZ_CHECK(out.bytes == expected.bytes);
+    FUZZ_CHECK(bytes == expected.bytes);
     FUZZ_CHECK(r.unmappable == expected.unmappable);
+
+    ExplainStep pushExplain(Dic());
+    ConvertStep pushConvert(Dic());
+    StreamConverter push(Dic(), explain ? static_cast<TextStep&>(pushExplain) : pushConvert, force);
+    std::string pushed;
+    for (std::size_t at = 0; at < input.size(); at += block)
+        if (!push.Feed(std::string_view(input).substr(at, block), pushed)) break;
+    const StreamResult p = push.Finish(pushed);
+    FUZZ_CHECK(p.status == expected.status);
+    FUZZ_CHECK(p.badByte == expected.badByte);
+    FUZZ_CHECK(p.encoding == expected.encoding);
+    FUZZ_CHECK(pushed == expected.bytes);
+    FUZZ_CHECK(p.unmappable == expected.unmappable);
     return 0;
 }

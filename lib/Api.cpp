@@ -3,15 +3,16 @@
 #include <istream>
 #include <ostream>
 
-#include "cli/StreamConvert.h"
 #include "core/codecs/Utf8.h"
 #include "core/dictionary/Dictionary.h"
 #include "core/engine/ConversionEngine.h"
 #include "core/engine/DeadRows.h"
 #include "core/engine/Substitutions.h"
 #include "lib/ApiError.h"
+#include "lib/DictionaryFiles.h"
 #include "lib/SearchFolders.h"
 #include "lib/StdByteStreams.h"
+#include "lib/StreamPump.h"
 #include "sorivant/sorivant.h"
 
 namespace sorivant::api {
@@ -40,15 +41,15 @@ std::u16string FromUtf8(std::string_view utf8) {
     return std::move(*text);
 }
 
-void ThrowUnlessOk(const cli::StreamResult& r) {
+void ThrowUnlessOk(const StreamResult& r) {
     switch (r.status) {
-        case cli::StreamResult::Status::Ok:
+        case StreamResult::Status::Ok:
             return;
-        case cli::StreamResult::Status::Undecodable:
+        case StreamResult::Status::Undecodable:
             throw lib::MalformedText(r.badByte, r.encoding);
-        case cli::StreamResult::Status::ReadFailed:
+        case StreamResult::Status::ReadFailed:
             throw Error(Error::Code::Stream, "", 0, "入力を読み込めません。");
-        case cli::StreamResult::Status::WriteFailed:
+        case StreamResult::Status::WriteFailed:
             throw Error(Error::Code::Stream, "", 0, "出力に書き込めません。");
     }
 }
@@ -105,15 +106,15 @@ std::string Dictionary::Convert(std::string_view utf8) const {
 void Dictionary::Convert(std::istream& in, std::ostream& out) const {
     lib::IstreamSource source(in);
     lib::OstreamSink sink(out);
-    ThrowUnlessOk(cli::ConvertStream(*loaded_->dic, source, sink, std::nullopt));
+    ThrowUnlessOk(lib::ConvertStream(*loaded_->dic, source, sink, std::nullopt));
 }
 
 std::string Dictionary::ConvertBytes(std::string_view bytes) const {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    lib::BytesSource source(bytes);
-    lib::StringSink sink(out);
-    ThrowUnlessOk(cli::ConvertStream(*loaded_->dic, source, sink, std::nullopt));
+    StringSource source(bytes);
+    StringSink sink(out);
+    ThrowUnlessOk(lib::ConvertStream(*loaded_->dic, source, sink, std::nullopt));
     return out;
 }
 
@@ -121,9 +122,9 @@ std::vector<Substitution> Dictionary::Explain(std::u16string_view text) const {
     const sorivant::Dictionary& dic = *loaded_->dic;
     std::vector<Substitution> out;
     for (const sorivant::Substitution& s : FindSubstitutions(dic, text)) {
-        const DicRow& row = dic.DicTable()[s.row];
-        out.push_back(
-            {s.position, s.line, s.column, s.row + 1, Utf8(row.SourceText), Utf8(row.DialectText)});
+        const DicRow& row = dic.DicTable()[s.dictionaryLine - 1];
+        out.push_back({s.position, s.line, s.column, s.dictionaryLine, Utf8(row.SourceText),
+                       Utf8(row.DialectText)});
     }
     return out;
 }

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "cli/Messages.h"
 #include "core/dictionary/DictionaryError.h"
+#include "core/reasons/EncodingWords.h"
 
 namespace sorivant::api {
 
@@ -56,8 +56,7 @@ api::Error FromDictionaryError(const DictionaryError& e) {
 
 api::Error MalformedText(std::size_t badByte, TextEncoding encoding) {
     return api::Error(api::Error::Code::MalformedText, "", 0,
-                      std::to_string(badByte) + " バイト目は " + cli::EncodingWords(encoding) +
-                          " の文字ではありません。");
+                      UndecodableByteWords(badByte, encoding) + "。");
 }
 
 }  // namespace sorivant::lib

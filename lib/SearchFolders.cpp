@@ -1,8 +1,8 @@
 #include "lib/SearchFolders.h"
 
-#include "cli/Platform.h"
-#include "core/platform/SystemEnvironment.h"
 #include "lib/CodeFolder.h"
+#include "os/Platform.h"
+#include "os/SystemEnvironment.h"
 
 namespace sorivant::lib {
 
@@ -23,7 +23,7 @@ std::vector<DictionaryFolder> SearchFolders() {
         add(code / InstalledDataFromCode(), DictionaryOrigin::Installed);
         add(code, DictionaryOrigin::Program);
     }
-    for (const DictionaryFolder& f : DictionaryFoldersFor(cli::ExecutableFolder(""), env))
+    for (const DictionaryFolder& f : DictionaryFoldersFor(ExecutableFolder(""), env))
         add(f.path, f.origin);
     return folders;
 }

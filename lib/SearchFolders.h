@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/dictionary/DictionaryFolders.h"
+#include "lib/DictionaryFolders.h"
 
 namespace sorivant::lib {
 

@@ -33,16 +33,4 @@ bool OstreamSink::Flush(int* error) {
     return false;
 }
 
-bool BytesSource::Read(char* data, std::size_t size, std::size_t& got, int*) {
-    got = std::min(size, rest_.size());
-    if (got > 0) std::memcpy(data, rest_.data(), got);
-    rest_.remove_prefix(got);
-    return true;
-}
-
-bool StringSink::Write(const char* data, std::size_t size, int*) {
-    out_.append(data, size);
-    return true;
-}
-
 }  // namespace sorivant::lib

@@ -1,5 +1,5 @@
-// The command line's byte streams over C++ streams and strings, so the
-// library converts a stream exactly as sorivant-convert does.
+// Byte streams over C++ streams, so the library converts a stream exactly
+// as sorivant-convert converts a file.
 #pragma once
 
 #include <istream>
@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "cli/ByteStreams.h"
+#include "core/stream/ByteStreams.h"
 
 namespace sorivant::lib {
 
-class IstreamSource : public cli::ByteSource {
+class IstreamSource : public ByteSource {
   public:
     explicit IstreamSource(std::istream& in) : in_(in) {}
     bool Read(char* data, std::size_t size, std::size_t& got, int* error) override;
@@ -20,7 +20,7 @@ class IstreamSource : public cli::ByteSource {
     std::istream& in_;
 };
 
-class OstreamSink : public cli::ByteSink {
+class OstreamSink : public ByteSink {
   public:
     explicit OstreamSink(std::ostream& out) : out_(out) {}
     bool Write(const char* data, std::size_t size, int* error) override;
@@ -28,25 +28,6 @@ class OstreamSink : public cli::ByteSink {
 
   private:
     std::ostream& out_;
-};
-
-class BytesSource : public cli::ByteSource {
-  public:
-    explicit BytesSource(std::string_view bytes) : rest_(bytes) {}
-    bool Read(char* data, std::size_t size, std::size_t& got, int* error) override;
-
-  private:
-    std::string_view rest_;
-};
-
-class StringSink : public cli::ByteSink {
-  public:
-    explicit StringSink(std::string& out) : out_(out) {}
-    bool Write(const char* data, std::size_t size, int* error) override;
-    bool Flush(int*) override { return true; }
-
-  private:
-    std::string& out_;
 };
 
 }  // namespace sorivant::lib

@@ -1,18 +1,29 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when a layer includes a header of a layer above it, or reaches out of
-# its folder with "../": core/ sees only core/, document/ adds core/, ui/ adds
-# document/, cli/ sees core/ and cli/, lib/ adds cli/'s streaming under the
-# public header, and python/ sees only the public header.
+# Fails when a layer includes a header of a layer above it, reaches out of
+# its folder with "../", or when the pure core reaches the operating system
+# (threads, files, the environment) in any way but through the standard
+# library's pure parts. Lowest first: core/; os/ and analysis/ on it; lib/
+# on those; the front ends cli/, web/ and document/ (then ui/) on lib/;
+# python/ sees only the public header.
 # cmake -DSOURCE_DIR=... -P LayerIncludes.cmake
 set(allowed_core core)
-set(allowed_cli core cli)
-set(allowed_document core document)
-set(allowed_ui core document ui resources)
-set(allowed_lib core cli lib)
+set(allowed_os core os)
+set(allowed_analysis core analysis)
+set(allowed_lib core os analysis lib)
+set(allowed_cli core os analysis lib cli)
+set(allowed_web core web)
+set(allowed_document core os analysis lib document)
+set(allowed_ui core os analysis lib document ui resources)
 set(allowed_python "")
-set(layers core cli document ui tools tests bench fuzz resources include lib python)
+set(checked core os analysis lib cli web document ui python)
+set(layers ${checked} tools tests bench fuzz resources include)
+# What the pure core may not include, and the calls it may not make.
+set(system_headers
+  "thread|mutex|shared_mutex|condition_variable|future|atomic|semaphore|stop_token|fstream|cstdio|stdio\\.h|cstdlib|stdlib\\.h|unistd\\.h|fcntl\\.h|sys/.*|windows\\.h|io\\.h|dlfcn\\.h|pthread\\.h")
+set(system_calls
+  "(std::filesystem::|fs::)(exists|status|symlink_status|is_directory|is_regular_file|file_size|directory_iterator|recursive_directory_iterator|canonical|weakly_canonical|absolute|current_path|create_director(y|ies)|remove(_all)?|rename|read_symlink|last_write_time|permissions|resize_file|temp_directory_path|equivalent|space|copy(_file)?)[ \t]*\\(|(^|[^A-Za-z0-9_:.])(fopen|_wfopen|getenv|_wgetenv|popen|system|fork|mmap|munmap|flock|fsync|isatty)[ \t]*\\(")
 set(failures "")
-foreach(layer core cli document ui lib python)
+foreach(layer IN LISTS checked)
   file(GLOB_RECURSE sources ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(source IN LISTS sources)
     file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
@@ -26,7 +37,19 @@ foreach(layer core cli document ui lib python)
           list(APPEND failures "${source}: ${layer}/ includes ${header}")
         endif()
       endif()
+      if(layer STREQUAL "core" AND header MATCHES "^(${system_headers})$")
+        list(APPEND failures "${source}: the core includes <${header}>, which reaches the system")
+      endif()
     endforeach()
+    if(layer STREQUAL "core")
+      file(STRINGS ${source} calls REGEX "${system_calls}")
+      foreach(line IN LISTS calls)
+        if(NOT line MATCHES "^[ \t]*//")
+          string(STRIP "${line}" line)
+          list(APPEND failures "${source}: the core calls the system: ${line}")
+        endif()
+      endforeach()
+    endif()
   endforeach()
 endforeach()
 if(failures)

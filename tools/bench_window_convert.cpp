@@ -29,11 +29,11 @@
 #include <vector>
 
 #include "core/codecs/Cp932.h"
-#include "core/platform/LargeBuffers.h"
 #include "document/Dialogs.h"
 #include "document/DocumentFile.h"
 #include "document/Module1.h"
 #include "document/TextConvert.h"
+#include "os/LargeBuffers.h"
 #include "ui/BoxText.h"
 #include "ui/Form1.h"
 

@@ -22,11 +22,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/dictionary/DictionaryFolders.h"
 #include "document/Dialogs.h"
 #include "document/DictionaryMessages.h"
 #include "document/Module1.h"
 #include "document/TextConvert.h"
+#include "lib/DictionaryFolders.h"
 #include "ui/Twips.h"
 
 namespace sorivant {

@@ -1,9 +1,9 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "core/platform/LargeBuffers.h"
-#include "core/platform/SystemEnvironment.h"
 #include "document/Module1.h"
+#include "lib/SearchFolders.h"
+#include "os/LargeBuffers.h"
 #include "ui/CommandLine.h"
 #include "ui/QtDialogs.h"
 #include "ui/RunSorivant.h"
@@ -38,8 +38,7 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = Answered(app, line)) return *status;
     sorivant::Module1 state;
     state.AppFolder = std::filesystem::path(QApplication::applicationDirPath().toStdU16String());
-    state.DicFolders =
-        sorivant::DictionaryFoldersFor(state.AppFolder, sorivant::SystemEnvironment());
+    state.DicFolders = sorivant::lib::SearchFolders();
     sorivant::QtDialogs dialogs;
     return sorivant::RunSorivant(state, dialogs, line.file);
 }

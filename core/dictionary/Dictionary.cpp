@@ -1,5 +1,7 @@
 #include "core/dictionary/Dictionary.h"
 
+#include "core/dictionary/PrefixIndex.h"
+
 #include <algorithm>
 #include <climits>
 #include <utility>

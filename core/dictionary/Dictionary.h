@@ -13,9 +13,11 @@
 
 #include "core/codecs/TextEncoding.h"
 #include "core/dictionary/DictionaryError.h"
-#include "core/dictionary/PrefixIndex.h"
 
 namespace sorivant {
+
+// The engine's index over the sources, private to the core (PrefixIndex.h).
+class PrefixIndex;
 
 // The dictionary used unless another is chosen.
 inline constexpr std::u16string_view DefaultDicName = u"広島弁.dic";
@@ -104,13 +106,5 @@ using DictionaryPtr = std::shared_ptr<const Dictionary>;
 // else is code page 932. Undecodable bytes do not fail the load; they are
 // listed in the report.
 DictionaryPtr ParseDictionary(std::string_view bytes, const std::string& fileName);
-
-// Reads a dictionary file anywhere. Every failure, reading included, is a
-// DictionaryError; never returns null.
-DictionaryPtr LoadDictionaryFile(const std::filesystem::path& path);
-
-// Reads folder / DicFileName, a bare file name. Throws DictionaryError; never
-// returns null.
-DictionaryPtr LoadDictionary(const std::filesystem::path& folder, std::u16string_view DicFileName);
 
 }  // namespace sorivant

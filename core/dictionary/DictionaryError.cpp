@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/dictionary/Dictionary.h"
-#include "core/platform/SystemReason.h"
+#include "core/reasons/SystemReason.h"
 
 namespace sorivant {
 namespace {

@@ -1,16 +1,12 @@
-// The loading half of Dictionary.h (ParseDictionary, LoadDictionaryFile,
-// LoadDictionary): reads the comma-separated dictionary file into rows, all or
-// nothing. Dictionary.cpp holds the rows and their lookup.
-#include <cerrno>
-#include <cstdio>
+// The loading half of Dictionary.h (ParseDictionary): reads the bytes of a
+// comma-separated dictionary file into rows, all or nothing. Dictionary.cpp holds the rows and
+// their lookup.
 #include <memory>
-#include <system_error>
 
 #include "core/codecs/Cp932.h"
 #include "core/codecs/TextEncoding.h"
 #include "core/codecs/Utf16.h"
 #include "core/dictionary/Dictionary.h"
-#include "core/platform/DisplayPath.h"
 
 namespace sorivant {
 namespace {
@@ -81,46 +77,6 @@ std::u16string CutDialect(std::u16string_view dialect) {
     return std::u16string(dialect.substr(0, keep));
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-std::FILE* OpenForReading(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return _wfopen(path.c_str(), L"rb");
-#else
-    return std::fopen(path.c_str(), "rb");
-#endif
-}
-
-std::string ReadFileBytes(const std::filesystem::path& path, const std::string& name) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw DictionaryError(DictionaryError::Why::CannotOpen, name, 0, EISDIR);
-    errno = 0;
-    const std::unique_ptr<std::FILE, FileCloser> file(OpenForReading(path));
-    if (!file) throw DictionaryError(DictionaryError::Why::CannotOpen, name, 0, errno);
-    // A file that says it is too large is refused unread; one that does not
-    // say (a device, a pipe) is read no further than the limit.
-    if (std::filesystem::is_regular_file(path, ec) &&
-        std::filesystem::file_size(path, ec) > Dictionary::kMaxFileBytes && !ec)
-        throw DictionaryError(DictionaryError::Why::TooLarge, name);
-    std::string bytes;
-    char buffer[1 << 16];
-    for (;;) {
-        errno = 0;
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-        bytes.append(buffer, got);
-        if (bytes.size() > Dictionary::kMaxFileBytes)
-            throw DictionaryError(DictionaryError::Why::TooLarge, name);
-        if (got == sizeof buffer) continue;
-        if (std::ferror(file.get()))
-            throw DictionaryError(DictionaryError::Why::CannotRead, name, 0, errno ? errno : EIO);
-        break;
-    }
-    return bytes;
-}
-
 }  // namespace
 
 DictionaryPtr ParseDictionary(std::string_view bytes, const std::string& fileName) {
@@ -146,24 +102,6 @@ DictionaryPtr ParseDictionary(std::string_view bytes, const std::string& fileNam
         Dictionary::CheckRow(rows.back(), line, fileName);
     });
     return std::make_shared<const Dictionary>(std::move(rows), std::move(report));
-}
-
-DictionaryPtr LoadDictionaryFile(const std::filesystem::path& path) {
-    const std::string name = DisplayPath(path);
-    return ParseDictionary(ReadFileBytes(path, name), name);
-}
-
-DictionaryPtr LoadDictionary(const std::filesystem::path& folder, std::u16string_view DicFileName) {
-    if (DicFileName.empty()) throw DictionaryError(DictionaryError::Why::NoName, "");
-    std::filesystem::path name;
-    try {
-        name = std::filesystem::path(DicFileName);
-    } catch (const std::exception&) {
-        throw DictionaryError(DictionaryError::Why::NameNotText, "");
-    }
-    if (DicFileName.find_first_of(u"/\\") != std::u16string_view::npos)
-        throw DictionaryError(DictionaryError::Why::NameHasFolder, DisplayPath(name));
-    return LoadDictionaryFile(folder / name);
 }
 
 }  // namespace sorivant

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "core/dictionary/PrefixIndex.h"
+
 namespace sorivant {
 namespace {
 // Units converted between clock reads: a clock read costs about as much as a

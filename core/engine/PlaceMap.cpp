@@ -47,7 +47,8 @@ void PlaceMapper::Step() {
             // its dialect text ends the output so far.
             const std::vector<Substitution> found =
                 FindSubstitutions(*dic_, input_.substr(from, pos_ - from));
-            const std::size_t dialect = dic_->DicTable()[found.back().row].DialectText.size();
+            const std::size_t dialect =
+                dic_->DicTable()[found.back().dictionaryLine - 1].DialectText.size();
             for (; next_ < order_.size() && places_[order_[next_]] < pos_; ++next_)
                 mapped_[order_[next_]] = {out_ - dialect, out_};
         }

@@ -32,7 +32,7 @@ std::size_t SubstitutionFinder::Find(std::u16string_view part, std::size_t until
             ++pos;
             continue;
         }
-        found.push_back({position_ + 1, line_, column_, *row});
+        found.push_back({position_ + 1, line_, column_, *row + 1});
         const std::size_t length = rows[*row].SourceText.size();
         Pass(part.substr(pos, length));
         pos += length;

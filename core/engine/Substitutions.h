@@ -10,10 +10,10 @@
 namespace sorivant {
 
 struct Substitution {
-    std::size_t position;  // 1-based, in 16-bit characters of the input
-    std::size_t line;      // 1-based; CR LF, LF and a lone CR each end a line
-    std::size_t column;    // 1-based, in 16-bit characters from the line start
-    std::size_t row;       // 0-based index into DicTable; the file line is row + 1
+    std::size_t position;        // 1-based, in 16-bit characters of the input
+    std::size_t line;            // 1-based; CR LF, LF and a lone CR each end a line
+    std::size_t column;          // 1-based, in 16-bit characters from the line start
+    std::size_t dictionaryLine;  // 1-based line of the row in the dictionary file
 };
 
 // The substitutions the conversion makes, in text order. A matched row with an

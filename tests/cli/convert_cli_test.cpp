@@ -12,6 +12,7 @@
 
 #include "core/dictionary/Dictionary.h"
 #include "core/engine/ConversionEngine.h"
+#include "lib/DictionaryFiles.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 

@@ -9,8 +9,9 @@
 
 #include "core/codecs/Cp932.h"
 #include "core/dictionary/Dictionary.h"
-#include "core/dictionary/DictionaryFolders.h"
 #include "core/engine/ConversionEngine.h"
+#include "lib/DictionaryFiles.h"
+#include "lib/DictionaryFolders.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"

@@ -4,7 +4,8 @@
 #include <fstream>
 
 #include "cli/Explain.h"
-#include "cli/RowMap.h"
+#include "core/dictionary/RowMap.h"
+#include "lib/DictionaryFiles.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
@@ -29,7 +30,7 @@ constexpr std::string_view kMap =
 
 TEST(Explain, WithARowMapEachLineNamesTheSourceLineOfItsRow) {
     const auto dic = Dic("とても,ぶち\r\nだ,じゃ\r\n");
-    const cli::RowMap rows = cli::ParseRowMap(kMap);
+    const RowMap rows = ParseRowMap(kMap);
     EXPECT_EQ(test::U8(ExplainText(*dic, test::U("とてもだ"), &rows)),
               "1 (1:1) 1行目 [hiroshima/vocabulary.tsv:3]: とても → ぶち\n"
               "4 (1:4) 2行目 [forms/endings.tsv:182 + lexicon/verbs.tsv:7]: だ → じゃ\n"
@@ -44,18 +45,18 @@ TEST(Explain, RowMapThatIsNotOneIsEmpty) {
     for (const std::string_view text :
          {std::string_view("2\tx.tsv:1\t\t\n"), std::string_view("1 x.tsv:1\n"),
           std::string_view("1\t\xff\t\t\n")}) {
-        EXPECT_EQ(cli::ParseRowMap(text).size(), 0u) << text;
+        EXPECT_EQ(ParseRowMap(text).size(), 0u) << text;
     }
-    EXPECT_EQ(cli::ParseRowMap(kMap).size(), 2u);
+    EXPECT_EQ(ParseRowMap(kMap).size(), 2u);
 }
 
 TEST(Explain, RowMapBesideTheDictionaryOnlyWhenItDescribesIt) {
     const test::TempFolder folder("rowmap");
     const auto dic = folder / "mine.dic";
-    EXPECT_EQ(cli::RowMapBeside(dic, 2).size(), 0u);  // a user's dictionary has none
+    EXPECT_EQ(RowMapBeside(dic, 2).size(), 0u);  // a user's dictionary has none
     std::ofstream(folder / "mine.rows.tsv", std::ios::binary) << kMap;
-    EXPECT_EQ(cli::RowMapBeside(dic, 2).size(), 2u);
-    EXPECT_EQ(cli::RowMapBeside(dic, 3).size(), 0u);
+    EXPECT_EQ(RowMapBeside(dic, 2).size(), 2u);
+    EXPECT_EQ(RowMapBeside(dic, 3).size(), 0u);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "core/platform/DisplayPath.h"
-#include "core/platform/SystemReason.h"
+#include "core/reasons/DisplayPath.h"
+#include "core/reasons/SystemReason.h"
 
 namespace sorivant {
 namespace {

@@ -34,8 +34,7 @@ std::filesystem::path DicPath(const char* name) {
 
 TEST(ShippedDictionaries, GoldenSentencesConvertExactly) {
     for (const auto& s : kShipped) {
-        const auto dic =
-            LoadDictionary(DicPath(s.dic).parent_path(), DicPath(s.dic).filename().u16string());
+        const auto dic = ParseDictionary(ReadFile(DicPath(s.dic)), s.dic);
         std::istringstream golden(ReadFile(kSource / "tests" / "golden" / s.golden));
         std::string line;
         int lineNo = 0, cases = 0;

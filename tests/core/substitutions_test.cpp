@@ -5,6 +5,7 @@
 
 #include "core/engine/ConversionEngine.h"
 #include "core/engine/Substitutions.h"
+#include "tests/support/ReadFile.h"
 #include "tests/support/TestText.h"
 
 namespace sorivant {
@@ -20,8 +21,8 @@ std::u16string Replay(const Dictionary& dic, std::u16string_view text) {
     std::size_t at = 0;
     for (const Substitution& s : FindSubstitutions(dic, text)) {
         out.append(text.substr(at, s.position - 1 - at));
-        out += dic.DicTable()[s.row].DialectText;
-        at = s.position - 1 + dic.DicTable()[s.row].SourceText.size();
+        out += dic.DicTable()[s.dictionaryLine - 1].DialectText;
+        at = s.position - 1 + dic.DicTable()[s.dictionaryLine - 1].SourceText.size();
     }
     out.append(text.substr(at));
     return out;
@@ -33,14 +34,14 @@ TEST(Substitutions, PositionsLinesAndRows) {
     const auto found = FindSubstitutions(*dic, text);
     ASSERT_EQ(found.size(), 4u);
     EXPECT_EQ(found[0].position, 1u);
-    EXPECT_EQ(found[0].row, 1u);
+    EXPECT_EQ(found[0].dictionaryLine, 2u);
     EXPECT_EQ(found[1].position, 4u);
-    EXPECT_EQ(found[1].row, 2u);
+    EXPECT_EQ(found[1].dictionaryLine, 3u);
     // After CR LF: line 2, column 3 (after "ab").
     EXPECT_EQ(found[2].position, 10u);
     EXPECT_EQ(found[2].line, 2u);
     EXPECT_EQ(found[2].column, 3u);
-    EXPECT_EQ(found[2].row, 0u);
+    EXPECT_EQ(found[2].dictionaryLine, 1u);
     EXPECT_EQ(found[3].line, 3u);
     EXPECT_EQ(found[3].column, 2u);
 }
@@ -52,13 +53,13 @@ TEST(Substitutions, EmptyDialectRowsAndSingleByteStartsReplaceNothing) {
     const auto found = FindSubstitutions(*dic, text);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].position, 2u);
-    EXPECT_EQ(found[0].row, 2u);
+    EXPECT_EQ(found[0].dictionaryLine, 3u);
     EXPECT_TRUE(FindSubstitutions(*Dic("a,b\r\n"), u"aaa").empty());
 }
 
 TEST(Substitutions, ReplayReproducesConversionWithShippedDictionary) {
     const std::filesystem::path data = std::filesystem::path(SORIVANT_SOURCE_DIR) / "data";
-    const auto dic = LoadDictionary(data, u"広島弁.dic");
+    const auto dic = ParseDictionary(test::ReadFileBytes(data / u8"広島弁.dic"), "広島弁.dic");
     for (const char* s : {"今日は雨が降っているから、早く帰りなさい。\n明日は会議があります。",
                           "そうですね、ちょっと待ってください。", "abc、とても寒いです！"}) {
         const std::u16string text = test::U(s);

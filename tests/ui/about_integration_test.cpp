@@ -23,6 +23,7 @@
 #include "core/codecs/Cp932.h"
 #include "document/Module1.h"
 #include "document/TextConvert.h"
+#include "lib/DictionaryFiles.h"
 #include "tests/support/FakeDialogs.h"
 #include "ui/BoxText.h"
 #include "ui/Form1.h"

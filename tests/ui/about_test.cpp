@@ -24,6 +24,7 @@
 #include "core/engine/ConversionEngine.h"
 #include "document/Module1.h"
 #include "document/TextConvert.h"
+#include "lib/DictionaryFiles.h"
 #include "tests/support/FakeDialogs.h"
 #include "ui/frmAbout.h"
 

@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "AboutTestFiles.h"
-#include "core/dictionary/DictionaryFolders.h"
 #include "core/engine/ConversionEngine.h"
 #include "document/Module1.h"
 #include "document/TextConvert.h"
+#include "lib/DictionaryFolders.h"
 #include "tests/support/FakeDialogs.h"
 #include "ui/frmAbout.h"
 

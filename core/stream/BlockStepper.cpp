@@ -1,0 +1,76 @@
+#include "core/stream/BlockStepper.h"
+
+#include <algorithm>
+
+#include "core/codecs/Utf16.h"
+
+namespace sorivant {
+namespace {
+
+// How far past a position the engine looks: the longest source, and never
+// less than the three characters its filter reads.
+std::size_t Reach(const Dictionary& dic) {
+    std::size_t longest = 3;
+    for (const DicRow& row : dic.DicTable()) longest = std::max(longest, row.SourceText.size());
+    return longest;
+}
+
+// A file's lines cannot hold a line end, but rows built in memory can.
+bool SourcesHoldLineEnds(const Dictionary& dic) {
+    for (const DicRow& row : dic.DicTable())
+        if (row.SourceText.find_first_of(u"\r\n") != std::u16string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+BlockStepper::BlockStepper(const Dictionary& dic, TextStep& step)
+    : step_(step), reach_(Reach(dic)), cutAtLineEnds_(!SourcesHoldLineEnds(dic)) {}
+
+void BlockStepper::Output(TextEncoding encoding, const Cp932Choices* choices) {
+    encoding_ = encoding;
+    choices_ = choices;
+}
+
+void BlockStepper::Take(std::u16string_view more, bool end, bool broken, std::string& out) {
+    text_ += more;
+    const std::u16string_view text = text_;
+    const std::size_t lineEnd =
+        end || !cutAtLineEnds_ ? std::u16string_view::npos : text.find_last_of(u"\r\n");
+    // Nothing held over from a cut without a line end: the text to write
+    // ends at a line end or at the end of the input, and splits freely.
+    if (step_.Independent() && (end || lineEnd != std::u16string_view::npos) &&
+        converted_.empty()) {
+        const std::size_t upTo = end ? text.size() : lineEnd + 1;
+        StepLines(text.substr(0, upTo), out);
+        text_.erase(0, upTo);
+        return;
+    }
+    std::size_t done = 0;
+    if (end) {
+        done = step_.Step(text, text.size(), converted_);
+        if (!broken) step_.Finish(converted_);
+    } else if (lineEnd != std::u16string_view::npos) {
+        done = step_.Step(text.substr(0, lineEnd + 1), lineEnd + 1, converted_);
+    } else if (text.size() > reach_) {
+        done = step_.Step(text, text.size() - reach_ + 1, converted_);
+    }
+    text_.erase(0, done);
+    // The two halves of a surrogate pair are written together.
+    char16_t held = 0;
+    if (!end && !converted_.empty() && IsHighSurrogate(converted_.back())) {
+        held = converted_.back();
+        converted_.pop_back();
+    }
+    EncodeTextAppend(converted_, encoding_, out, &unmappable_, Choices());
+    converted_.clear();
+    if (held != 0) converted_.push_back(held);
+}
+
+void BlockStepper::StepLines(std::u16string_view text, std::string& out) {
+    std::u16string converted;
+    step_.Step(text, text.size(), converted);
+    EncodeTextAppend(converted, encoding_, out, &unmappable_, Choices());
+}
+
+}  // namespace sorivant

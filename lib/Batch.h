@@ -1,0 +1,83 @@
+// Many files at once (sorivant-convert -o OUT_DIR FILE…), each converted
+// exactly as it would be alone and written under the same name in OUT_DIR.
+// Reports facts; the front end words them.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/codecs/TextEncoding.h"
+#include "core/dictionary/Dictionary.h"
+#include "lib/ConvertFile.h"
+
+namespace sorivant::lib {
+
+struct BatchItem {
+    std::filesystem::path input;
+    std::filesystem::path output;
+};
+
+// Something the plan leaves out, and why.
+struct BatchNote {
+    enum class What {
+        // skipped
+        FolderWithoutRecurse,  // path is a folder and -r was not given
+        NotRegularFile,        // path is neither a regular file nor a folder
+        // refused
+        FolderUnreadable,  // path could not be listed (error)
+        FolderUnfinished,  // path could not be listed to its end (error)
+        OutputTaken,       // path and other both map to output
+        OutputIsInput,     // output is the input other
+    };
+    What what;
+    std::filesystem::path path;
+    std::filesystem::path other;
+    std::filesystem::path output;
+    int error = 0;
+
+    bool Skipped() const {
+        return what == What::FolderWithoutRecurse || what == What::NotRegularFile;
+    }
+};
+
+// What to do, decided before anything is written: a FILE goes to
+// OUT_DIR/its name; a folder, with recurse, to OUT_DIR/its name/the same
+// tree. Skipped: a folder without recurse, anything that is not a regular
+// file. Refused: an output that is one of the inputs (a link to it
+// included), and a second input meant for an output already taken.
+struct BatchPlan {
+    std::vector<BatchItem> items;
+    std::vector<BatchNote> skipped;
+    std::vector<BatchNote> refused;
+};
+BatchPlan PlanBatch(const std::vector<std::filesystem::path>& inputs,
+                    const std::filesystem::path& outDir, bool recurse);
+
+// One file: read, converted (the encoding detected unless forced) and
+// written back in its encoding, the output replaced whole or not at all.
+ConvertOutcome ConvertFileTo(const Dictionary& dic, const BatchItem& item,
+                             std::optional<TextEncoding> force);
+
+struct BatchSummary {
+    std::size_t converted = 0;
+    std::size_t skipped = 0;
+    std::size_t failed = 0;
+};
+
+struct BatchReport {
+    std::function<void(const BatchNote&)> note;  // each skipped and refused input, first
+    // After each file, one at a time.
+    std::function<void(const BatchItem&, const ConvertOutcome&)> converted;
+    std::function<void(std::size_t done, std::size_t total)> progress;
+};
+
+// Converts the plan's items on up to threads threads at once; one failure
+// stops nothing else. The refused items count as failed.
+BatchSummary RunBatch(const Dictionary& dic, const BatchPlan& plan,
+                      std::optional<TextEncoding> force, std::size_t threads,
+                      const BatchReport& report);
+
+}  // namespace sorivant::lib

@@ -1,0 +1,99 @@
+#include "os/FileRead.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "os/FileDescriptor.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace sorivant {
+namespace {
+
+#ifdef _WIN32
+int OpenDescriptor(const std::filesystem::path& path) {
+    return ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+long long ReadSome(int fd, char* buffer, unsigned size) { return ::_read(fd, buffer, size); }
+struct FileStatus {
+    struct _stat64 st {};
+    int Load(int fd) { return ::_fstat64(fd, &st); }
+    bool IsFolder() const { return (st.st_mode & _S_IFMT) == _S_IFDIR; }
+    bool IsRegular() const { return (st.st_mode & _S_IFMT) == _S_IFREG; }
+};
+#else
+int OpenDescriptor(const std::filesystem::path& path) {
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+long long ReadSome(int fd, char* buffer, unsigned size) { return ::read(fd, buffer, size); }
+struct FileStatus {
+    struct stat st {};
+    int Load(int fd) { return ::fstat(fd, &st); }
+    bool IsFolder() const { return S_ISDIR(st.st_mode); }
+    bool IsRegular() const { return S_ISREG(st.st_mode); }
+};
+#endif
+
+}  // namespace
+
+int OpenForReading(const std::filesystem::path& path, int* error) {
+    FileDescriptor fd(OpenDescriptor(path));
+    if (fd.get() < 0) {
+        *error = errno != 0 ? errno : EIO;
+        return -1;
+    }
+    FileStatus status;
+    if (status.Load(fd.get()) != 0) {
+        *error = errno;
+        return -1;
+    }
+    if (status.IsFolder()) {
+        *error = EISDIR;
+        return -1;
+    }
+    return fd.release();
+}
+
+FileReadResult ReadFile(const std::filesystem::path& path, std::string& bytes, std::size_t limit) {
+    FileReadResult result;
+    FileDescriptor fd(OpenForReading(path, &result.error));
+    if (fd.get() < 0) return result;
+    result.opened = true;
+    const auto tooLarge = [&] {
+        result.error = EFBIG;
+        result.tooLarge = true;
+        return result;
+    };
+    FileStatus status;
+    if (status.Load(fd.get()) != 0) {
+        result.error = errno;
+        return result;
+    }
+    bytes.clear();
+    if (status.IsRegular()) {
+        const auto size = static_cast<unsigned long long>(status.st.st_size);
+        if (size > limit) return tooLarge();
+        bytes.reserve(static_cast<std::size_t>(size));
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const long long n = ReadSome(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.error = errno;
+            return result;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (bytes.size() > limit) return tooLarge();
+    }
+    return result;
+}
+
+}  // namespace sorivant

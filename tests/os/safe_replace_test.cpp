@@ -1,0 +1,283 @@
+// The safe replace on a real file system: link chains, long names, leftovers
+// of killed saves, ownership, hard links and read-only files.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "os/FileRead.h"
+#include "os/LinkChain.h"
+#include "os/SafeReplace.h"
+#include "tests/support/TempFolder.h"
+
+namespace sorivant {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Write(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Read(const fs::path& path) {
+    std::string bytes;
+    return ReadWholeFile(path, bytes) == 0 ? bytes : "<unreadable>";
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct stat Stat(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+TEST(SafeReplace, WritesTheEndOfAChainOfLinksAndKeepsTheLinks) {
+    const test::TempFolder dir("replace");
+    fs::create_directory(dir / "sub");
+    Write(dir / "sub/c", "old");
+    fs::create_symlink("sub/c", dir / "b");  // relative to the link's own folder
+    fs::create_symlink(dir / "b", dir / "a");
+    const ReplaceResult result = SafeReplaceFile(dir / "a", "new");
+    ASSERT_EQ(result.error, 0);
+    EXPECT_EQ(result.target, dir / "sub/c");
+    EXPECT_EQ(Read(dir / "sub/c"), "new");
+    EXPECT_TRUE(fs::is_symlink(dir / "a"));
+    EXPECT_TRUE(fs::is_symlink(dir / "b"));
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"a", "b", "sub"}));
+    EXPECT_EQ(Names(dir / "sub"), std::vector<std::string>{"c"});
+}
+
+TEST(SafeReplace, ADanglingLinkNamesTheFileToCreate) {
+    const test::TempFolder dir("replace");
+    fs::create_symlink("made", dir / "link");
+    ASSERT_EQ(SafeReplaceFile(dir / "link", "x").error, 0);
+    EXPECT_EQ(Read(dir / "made"), "x");
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+}
+
+TEST(SafeReplace, ALinkLoopIsRefusedAndWritesNothing) {
+    const test::TempFolder dir("replace");
+    fs::create_symlink("b", dir / "a");
+    fs::create_symlink("a", dir / "b");
+    fs::create_symlink("self", dir / "self");
+    for (const char* name : {"a", "self"}) {
+        const ReplaceResult result = SafeReplaceFile(dir / name, "x");
+        EXPECT_EQ(result.error, ELOOP) << name;
+    }
+    EXPECT_EQ(FollowLinkChain(dir / "a").error, ELOOP);
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"a", "b", "self"}));
+}
+
+TEST(SafeReplace, ANameOfAnyAllowedLengthCanBeSaved) {
+    const test::TempFolder dir("replace");
+    const long most = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(most, 16);
+    for (const long length : {248L, 249L, most}) {
+        const fs::path path = dir / std::string(static_cast<std::size_t>(length), 'n');
+        Write(path, "old");
+        ASSERT_EQ(Read(path), "old") << length;
+        EXPECT_EQ(SafeReplaceFile(path, "new").error, 0) << length;
+        EXPECT_EQ(Read(path), "new") << length;
+        fs::remove(path);
+        EXPECT_TRUE(Names(dir).empty()) << length;
+    }
+}
+
+// A save killed part-way leaves its temporary file; the next save to the
+// folder removes it, but never one that a running save holds, one that is
+// not ours, or a name that only looks alike.
+TEST(SafeReplace, TheNextSaveRemovesLeftoversOfKilledSavesOnly) {
+    const test::TempFolder dir("replace");
+    Write(dir / "doc.txt", "old");
+    Write(dir / ".sorivant-save-Ab12cd", std::string(1000, 'x'));  // a killed save's
+    Write(dir / ".sorivant-save-toolong", "not ours");
+    Write(dir / ".sorivant-save-", "not ours");
+    Write(dir / "sorivant-save-Ab12cd", "not ours");
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t running = ::fork();
+    ASSERT_GE(running, 0);
+    if (running == 0) {  // a save still writing: it holds the lock on its file
+        const int fd = ::open((dir / ".sorivant-save-RUNNIN").c_str(), O_CREAT | O_WRONLY, 0600);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+        if (::write(ready[1], "r", 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        Write(dir / ".sorivant-save-other1", "another user's");
+        ASSERT_EQ(::chown((dir / ".sorivant-save-other1").c_str(), 12345, 12345), 0);
+    }
+
+    ASSERT_EQ(SafeReplaceFile(dir / "doc.txt", "new").error, 0);
+    std::vector<std::string> kept = {".sorivant-save-", ".sorivant-save-RUNNIN",
+                                     ".sorivant-save-toolong", "doc.txt", "sorivant-save-Ab12cd"};
+    if (root) kept.insert(kept.begin() + 2, ".sorivant-save-other1");
+    EXPECT_EQ(Names(dir), kept);
+
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
+    ASSERT_EQ(SafeReplaceFile(dir / "doc.txt", "newer").error, 0);
+    kept.erase(std::find(kept.begin(), kept.end(), ".sorivant-save-RUNNIN"));
+    EXPECT_EQ(Names(dir), kept);
+    EXPECT_EQ(Read(dir / "doc.txt"), "newer");
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+TEST(SafeReplace, KeepsOwnerGroupAndPermissions) {
+    const test::TempFolder dir("replace");
+    const fs::path path = dir / "owned.txt";
+    Write(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    const uid_t owner = root ? 12345 : ::geteuid();
+    const gid_t group = root ? 23456 : ::getegid();
+    ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
+    const ReplaceResult result = SafeReplaceFile(path, "new");
+    ASSERT_EQ(result.error, 0);
+    EXPECT_FALSE(result.attributesLost);
+    const struct stat st = Stat(path);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Read(path), "new");
+}
+
+// Another user's file that we may write, in a folder we may write: the
+// temporary file cannot take its owner, so the file is written in place.
+TEST(SafeReplace, AnOwnerWeCannotGiveIsKeptByWritingInPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to act as another user";
+    const test::TempFolder dir("replace");
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const fs::path path = dir / "shared.txt";
+    Write(path, "old text");
+    ASSERT_EQ(::chown(path.c_str(), 12345, 23456), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        const ReplaceResult result = SafeReplaceFile(path, "new");
+        ::_exit(result.error == 0 && result.writtenInPlace ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const struct stat st = Stat(path);
+    EXPECT_EQ(st.st_uid, 12345u);
+    EXPECT_EQ(st.st_gid, 23456u);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    EXPECT_EQ(Read(path), "new");
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"shared.txt"});
+}
+
+TEST(SafeReplace, AFileWithOtherHardLinksKeepsThem) {
+    const test::TempFolder dir("replace");
+    Write(dir / "one.txt", "old and longer than the new text");
+    fs::create_hard_link(dir / "one.txt", dir / "two.txt");
+    const ino_t inode = Stat(dir / "one.txt").st_ino;
+    const ReplaceResult result = SafeReplaceFile(dir / "one.txt", "new");
+    ASSERT_EQ(result.error, 0);
+    EXPECT_TRUE(result.writtenInPlace);
+    EXPECT_EQ(Read(dir / "one.txt"), "new");
+    EXPECT_EQ(Read(dir / "two.txt"), "new");
+    EXPECT_EQ(Stat(dir / "one.txt").st_ino, inode);
+    EXPECT_EQ(Stat(dir / "one.txt").st_nlink, 2u);
+    ASSERT_EQ(SafeReplaceFile(dir / "two.txt", std::string(100000, 'y')).error, 0);
+    EXPECT_EQ(Read(dir / "one.txt"), std::string(100000, 'y'));
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"one.txt", "two.txt"}));
+}
+
+TEST(SafeReplace, AReadOnlyFileIsRefusedAndKept) {
+    const test::TempFolder dir("replace");
+    const fs::path path = dir / "locked.txt";
+    Write(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    fs::create_symlink("locked.txt", dir / "link");
+    for (const char* name : {"locked.txt", "link"}) {
+        const ReplaceResult result = SafeReplaceFile(dir / name, "new");
+        EXPECT_TRUE(result.readOnly) << name;
+        EXPECT_EQ(result.error, EACCES) << name;
+    }
+    EXPECT_EQ(Read(path), "old");
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"link", "locked.txt"}));
+}
+
+TEST(SafeReplace, FailuresLeaveTheOldFileAndNoTemporary) {
+    const test::TempFolder dir("replace");
+    EXPECT_EQ(SafeReplaceFile(dir.path(), "x").error, EISDIR);
+    EXPECT_EQ(SafeReplaceFile(dir / "missing/x.txt", "x").error, ENOENT);
+    Write(dir / "file", "old");
+    EXPECT_EQ(SafeReplaceFile(dir / "file/x.txt", "x").error, ENOTDIR);
+    EXPECT_EQ(Read(dir / "file"), "old");
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"file"});
+}
+
+// A write that fails part-way (here a file size limit, as a full disk would)
+// leaves the old contents whole and no temporary file, on either path.
+TEST(SafeReplace, AWriteThatFailsPartWayLeavesTheOldFile) {
+    const test::TempFolder dir("replace");
+    Write(dir / "plain.txt", "old");
+    Write(dir / "linked.txt", "old");
+    fs::create_hard_link(dir / "linked.txt", dir / "other-name.txt");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {1000, 1000};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+        const std::string big(5000, 'x');
+        const int plain = SafeReplaceFile(dir / "plain.txt", big).error;
+        const int linked = SafeReplaceFile(dir / "linked.txt", big).error;
+        ::_exit(plain == EFBIG && linked == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Read(dir / "plain.txt"), "old");
+    EXPECT_EQ(Read(dir / "other-name.txt"), "old");
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"linked.txt", "other-name.txt", "plain.txt"}));
+}
+
+TEST(SafeReplace, ANewFileTakesTheUsualPermissions) {
+    const test::TempFolder dir("replace");
+    const mode_t mask = ::umask(022);
+    ASSERT_EQ(SafeReplaceFile(dir / "new.txt", "x").error, 0);
+    ::umask(mask);
+    EXPECT_EQ(Stat(dir / "new.txt").st_mode & 07777, 0644u);
+}
+
+TEST(FileRead, ReadsWholeFilesAndNamesTheReason) {
+    const test::TempFolder dir("read");
+    Write(dir / "f", std::string("a\0b", 3));
+    std::string bytes = "stale";
+    EXPECT_EQ(ReadWholeFile(dir / "f", bytes), 0);
+    EXPECT_EQ(bytes, std::string("a\0b", 3));
+    EXPECT_EQ(ReadWholeFile(dir / "none", bytes), ENOENT);
+    EXPECT_EQ(ReadWholeFile(dir.path(), bytes), EISDIR);
+}
+
+}  // namespace
+}  // namespace sorivant
