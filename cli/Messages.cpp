@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/reasons/DamagedLineWords.h"
 #include "core/reasons/DisplayPath.h"
 #include "core/reasons/EncodingWords.h"
 #include "core/reasons/SystemReason.h"
@@ -186,17 +187,6 @@ std::string SummaryText(const lib::BatchSummary& s) {
 
 std::string DictionaryFailure(const DictionaryError& error) {
     return DictionaryFailureAccount(error.file(), error.line(), error.reason());
-}
-
-std::string DamagedLineList(const std::vector<DamagedLine>& lines) {
-    const NamedDamagedLines listed = NameDamagedLines(lines);
-    std::string list;
-    for (const DamagedLine& d : listed.named) {
-        if (!list.empty()) list += ", ";
-        list += std::to_string(d.line) + " 行目 (" + std::to_string(d.firstBadByte) + " バイト目)";
-    }
-    if (listed.more > 0) list += " ほか " + std::to_string(listed.more) + " 行";
-    return list;
 }
 
 std::string EmptyDictionaryWarning(const Dictionary& dic) {

@@ -73,7 +73,4 @@ std::string EmptyDictionaryWarning(const Dictionary& dic);
 // Which lines of the dictionary hold undecodable bytes, or "" when none do.
 std::string DamagedDictionaryWarning(const Dictionary& dic);
 
-// "2 行目 (12 バイト目), 5 行目 (40 バイト目)", at most a few, then how many more.
-std::string DamagedLineList(const std::vector<DamagedLine>& lines);
-
 }  // namespace sorivant::cli

@@ -1,7 +1,8 @@
 #include "document/DictionaryMessages.h"
 
-#include <QStringList>
 #include <new>
+
+#include "core/reasons/DamagedLineWords.h"
 
 namespace sorivant {
 
@@ -38,12 +39,7 @@ std::optional<QString> EmptyDictionaryText(const Dictionary& dic) {
 
 std::optional<QString> DamagedLinesText(const Dictionary& dic) {
     if (dic.UndecodableLines().empty()) return std::nullopt;
-    const NamedDamagedLines listed = NameDamagedLines(dic.UndecodableLines());
-    QStringList lines;
-    for (const DamagedLine& d : listed.named)
-        lines << QStringLiteral("%1 行目 (%2 バイト目)").arg(d.line).arg(d.firstBadByte);
-    QString list = lines.join(QStringLiteral("、"));
-    if (listed.more > 0) list += QStringLiteral(" ほか %1 行").arg(listed.more);
+    const QString list = QString::fromStdString(DamagedLineList(dic.UndecodableLines(), "、"));
     return QStringLiteral(
                "辞書ファイル「%1」の %2 "
                "に読めん文字があるけぇ、その行で置き換えたとこは文字化けするかもしれんで。")
