@@ -1,6 +1,5 @@
 #include "ui/BoxText.h"
 
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -10,6 +9,17 @@
 #include "document/TextConvert.h"
 
 namespace sorivant {
+
+Pacer::Pacer(std::chrono::milliseconds every, const PiecePump& pump) : every_(every), pump_(pump) {
+    clock_.start();
+}
+
+Pump Pacer::Step(qsizetype done) {
+    if (!pump_ || clock_.elapsed() < every_.count()) return Pump::GoOn;
+    if (pump_(done) == Pump::Abandon) return Pump::Abandon;
+    clock_.restart();
+    return Pump::GoOn;
+}
 
 bool ContinuesLine(const QTextBlock& block) {
     return block.blockFormat().boolProperty(kContinuesLine);
@@ -51,24 +61,23 @@ void AppendBlockText(const QTextBlock& block, std::u16string& out) {
 
 QString TextOf(const QPlainTextEdit* box) { return TextOf(box->document()); }
 
-void ReadInPieces(const QTextDocument* doc, const std::function<void(std::u16string_view)>& take,
-                  const std::function<void()>& pump, std::chrono::milliseconds pumpEvery) {
+bool ReadInPieces(const QTextDocument* doc, const std::function<void(std::u16string_view)>& take,
+                  const PiecePump& pump, const PieceSizes& sizes) {
     constexpr std::size_t kPieceFrom = 64 * 1024;
     std::u16string piece;
-    QElapsedTimer sincePump;
-    sincePump.start();
+    qsizetype done = 0;
+    Pacer pacer(sizes.pumpEvery, pump);
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         AppendBlockText(block, piece);
         if (piece.size() >= kPieceFrom) {
             take(piece);
+            done += static_cast<qsizetype>(piece.size());
             piece.clear();
         }
-        if (pump && sincePump.elapsed() >= pumpEvery.count()) {
-            pump();
-            sincePump.restart();
-        }
+        if (pacer.Step(done + static_cast<qsizetype>(piece.size())) == Pump::Abandon) return false;
     }
     if (!piece.empty()) take(piece);
+    return true;
 }
 
 QString TextOf(const QTextDocument* doc) {

@@ -23,8 +23,6 @@ namespace {
 constexpr double kReadShare = 0.08;
 constexpr double kEngineShare = 0.5;
 
-struct Abandoned {};  // the window went away or the program is ending
-
 class ReadOnlyWhile {
   public:
     explicit ReadOnlyWhile(QPlainTextEdit* box) : box_(box), was_(box->isReadOnly()) {
@@ -70,6 +68,7 @@ void ConversionRun::Execute() {
     if (Text1_->document()->isEmpty()) return;
     const bool wasModified = state_.Modified;
     state_.Converting = true;
+    bool finished = false;
     try {
         const ReadOnlyWhile closed(Text1_);
         ProgressBar1_->setRange(
@@ -78,35 +77,35 @@ void ConversionRun::Execute() {
         // uses, whatever is loaded while the text is read.
         const DictionaryPtr dic = state_.Dic;
         std::u16string SrcText;
-        ReadText(SrcText);
-        Convert(dic, std::move(SrcText));
-    } catch (const Abandoned&) {
-        if (editOpen_) edit_.endEditBlock();
-        editOpen_ = false;
-        ShowUserDocument();
-        state_.Converting = false;
-        return;
+        finished = ReadText(SrcText) == Pump::GoOn && Convert(dic, std::move(SrcText)) == Pump::GoOn;
     } catch (...) {
         PutOriginalBack(wasModified);
         return;
     }
+    // Abandoned, the box shows the user's document as it stands.
+    if (!finished) {
+        if (editOpen_) edit_.endEditBlock();
+        editOpen_ = false;
+        ShowUserDocument();
+    }
     state_.Converting = false;
 }
 
-void ConversionRun::ReadText(std::u16string& SrcText) {
+Pump ConversionRun::ReadText(std::u16string& SrcText) {
     // Copying out megabytes at once would freeze the window; read it in
     // pieces instead, into a buffer of the text's length.
     const QTextDocument* doc = Text1_->document();
     SrcText.clear();
     SrcText.reserve(static_cast<std::size_t>(std::max(0, doc->characterCount() - 1)));
     const double length = std::max(1, doc->characterCount());
-    ReadInPieces(
+    const bool read = ReadInPieces(
         doc, [&SrcText](std::u16string_view piece) { SrcText.append(piece); },
-        [&] {
+        [&](qsizetype) {
             Progress(kReadShare * static_cast<double>(SrcText.size()) / length);
-            if (PumpEvents() == Pump::Abandon) throw Abandoned{};
+            return PumpEvents();
         },
-        sliceBudget_);
+        pieces_);
+    return read ? Pump::GoOn : Pump::Abandon;
 }
 
 void ConversionRun::ShowWaitingMessage() {
@@ -118,7 +117,7 @@ void ConversionRun::ShowWaitingMessage() {
     Text1_->setDocument(waitingDoc_);
 }
 
-void ConversionRun::Convert(const DictionaryPtr& dic, std::u16string SrcText) {
+Pump ConversionRun::Convert(const DictionaryPtr& dic, std::u16string SrcText) {
     before_ = ViewPlace::Of(Text1_);
     const QTextDocument* doc = Text1_->document();
     engine_.emplace(dic, std::move(SrcText));
@@ -133,12 +132,12 @@ void ConversionRun::Convert(const DictionaryPtr& dic, std::u16string SrcText) {
         const bool done = engine.Run(sliceBudget_);
         if (hooks_.BetweenSlices) hooks_.BetweenSlices();
         Progress(kReadShare + kEngineShare * engine.Converted() / input);
-        if (PumpEvents() == Pump::Abandon) throw Abandoned{};
+        if (PumpEvents() == Pump::Abandon) return Pump::Abandon;
         if (done) break;
     }
     // The place is found in the result by the same substitutions, in slices too.
     while (!placeMapper_->Run(sliceBudget_))
-        if (PumpEvents() == Pump::Abandon) throw Abandoned{};
+        if (PumpEvents() == Pump::Abandon) return Pump::Abandon;
     const std::vector<MappedPlace> mapped = {placeMapper_->Mapped(0), placeMapper_->Mapped(1),
                                              placeMapper_->Mapped(2)};
     // The input goes before the result goes in: from here on a failure is
@@ -146,11 +145,12 @@ void ConversionRun::Convert(const DictionaryPtr& dic, std::u16string SrcText) {
     placeMapper_.reset();
     const std::u16string result = engine.TakeResult();
     engine_.reset();
-    PutResult(result);
+    if (PutResult(result) == Pump::Abandon) return Pump::Abandon;
     ShowUserDocument();
     MapPlace(mapped);
     RestorePlace(after_);
     ProgressBar1_->setValue(0);
+    return Pump::GoOn;
 }
 
 void ConversionRun::MapPlace(const std::vector<MappedPlace>& mapped) {
@@ -173,7 +173,7 @@ void ConversionRun::RestorePlace(const ViewPlace& place) {
     place.PutBack(Text1_);
 }
 
-void ConversionRun::PutResult(const std::u16string& DstText) {
+Pump ConversionRun::PutResult(const std::u16string& DstText) {
     // The user's document is out of view meanwhile, so no piece is laid out
     // or painted, and the whole replacement is a single undo step.
     edit_ = QTextCursor(userDoc_);
@@ -185,18 +185,19 @@ void ConversionRun::PutResult(const std::u16string& DstText) {
     auto pump = [&](double share) {
         if (betweenPieces_) betweenPieces_();
         Progress(kReadShare + kEngineShare + putShare * share);
-        return PumpEvents() == Pump::GoOn;
+        return PumpEvents();
     };
     if (!RemoveAllInPieces(edit_, pieces_, [&](qsizetype) { return pump(0); }) ||
         !InsertInPieces(edit_, DstText, pieces_,
-                        [&](qsizetype done) { return pump(done / total); }))
-        throw Abandoned{};
+                        [&](qsizetype done) { return pump(static_cast<double>(done) / total); }))
+        return Pump::Abandon;
     // The toolkit would merge text typed right after the result into its last
     // insertion, so that one undo took both; a last step of another kind
     // keeps the typing a step of its own.
     edit_.setBlockFormat(edit_.blockFormat());
     edit_.endEditBlock();
     editOpen_ = false;
+    return Pump::GoOn;
 }
 
 void ConversionRun::ShowUserDocument() {
@@ -238,7 +239,7 @@ void ConversionRun::Progress(double share) {
     if (value > ProgressBar1_->value()) ProgressBar1_->setValue(value);
 }
 
-ConversionRun::Pump ConversionRun::PumpEvents() {
+Pump ConversionRun::PumpEvents() {
     QCoreApplication::processEvents();
     if (!Text1_ || !ProgressBar1_) return Pump::Abandon;
     if (hooks_.StopRequested && hooks_.StopRequested()) return Pump::Abandon;

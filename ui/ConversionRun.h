@@ -18,7 +18,7 @@
 #include "core/engine/ConversionEngine.h"
 #include "core/engine/PlaceMap.h"
 
-#include "ui/ChunkedText.h"
+#include "ui/BoxText.h"
 #include "ui/ViewPlace.h"
 
 class QPlainTextEdit;
@@ -63,12 +63,12 @@ class ConversionRun {
     const ViewPlace& PlaceAfter() const { return after_; }
 
   private:
-    enum class Pump { GoOn, Abandon };
-
-    void ReadText(std::u16string& SrcText);
+    // Each stage answers Abandon when the window went away or the program is
+    // ending, leaving the rest undone.
+    Pump ReadText(std::u16string& SrcText);
     void ShowWaitingMessage();
-    void Convert(const DictionaryPtr& dic, std::u16string SrcText);
-    void PutResult(const std::u16string& DstText);
+    Pump Convert(const DictionaryPtr& dic, std::u16string SrcText);
+    Pump PutResult(const std::u16string& DstText);
     void ShowUserDocument();
     // Sets after_ from where before_'s anchor, position and top went.
     void MapPlace(const std::vector<MappedPlace>& mapped);

@@ -15,7 +15,6 @@
 #include "document/Module1.h"
 #include "ui/BoxText.h"
 #include "ui/ButtonPointer.h"
-#include "ui/ChunkedText.h"
 #include "ui/CommandKeys.h"
 #include "ui/ConversionRun.h"
 #include "ui/ConversionUndoPlace.h"
@@ -274,8 +273,10 @@ void Form1::EndProgram() {
 }
 
 void Form1::ReadDocumentText(const std::function<void(std::u16string_view)>& take) {
-    ReadInPieces(Text1->document(), take,
-                 [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    ReadInPieces(Text1->document(), take, [](qsizetype) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return Pump::GoOn;
+    });
 }
 
 std::size_t Form1::DocumentLengthAtMost() const {

@@ -8,7 +8,6 @@
 
 #include "document/TextConvert.h"
 #include "ui/BoxText.h"
-#include "ui/ChunkedText.h"
 
 namespace sorivant {
 namespace {

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "Form1Fixture.h"
-#include "ui/ChunkedText.h"
+#include "ui/BoxText.h"
 
 using namespace sorivant;
 using namespace sorivant::test;

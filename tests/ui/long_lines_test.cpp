@@ -10,7 +10,6 @@
 #include "Form1Fixture.h"
 #include "core/engine/ConversionEngine.h"
 #include "ui/BoxText.h"
-#include "ui/ChunkedText.h"
 
 using namespace sorivant;
 using namespace sorivant::test;

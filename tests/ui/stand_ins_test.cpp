@@ -11,7 +11,6 @@
 #include "Form1Fixture.h"
 #include "core/engine/ConversionEngine.h"
 #include "ui/BoxText.h"
-#include "ui/ChunkedText.h"
 #include "ui/TextAsSaved.h"
 
 using namespace sorivant;

@@ -1,7 +1,6 @@
-#include "ui/ChunkedText.h"
+#include "ui/BoxText.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -14,29 +13,9 @@
 #include <cstring>
 
 #include "document/TextConvert.h"
-#include "ui/BoxText.h"
 
 namespace sorivant {
 namespace {
-
-// Calls pump once pumpEvery has passed since the last call.
-class Pacer {
-  public:
-    Pacer(const PieceSizes& sizes, const PiecePump& pump) : every_(sizes.pumpEvery), pump_(pump) {
-        clock_.start();
-    }
-    bool Pump(qsizetype done) {
-        if (!pump_ || clock_.elapsed() < every_.count()) return true;
-        if (!pump_(done)) return false;
-        clock_.restart();
-        return true;
-    }
-
-  private:
-    std::chrono::milliseconds every_;
-    const PiecePump& pump_;
-    QElapsedTimer clock_;
-};
 
 // Each insertion counts as this many characters towards a piece: a text that
 // changes often between plain characters and stand-ins goes in in pieces short
@@ -102,13 +81,13 @@ bool HasLongLine(std::u16string_view text, const PieceSizes& sizes) {
 
 bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSizes& sizes,
                     const PiecePump& pump) {
-    Pacer pacer(sizes, pump);
+    Pacer pacer(sizes.pumpEvery, pump);
     // Counted a stretch at a time: a text of tens of megabytes takes a while.
     qsizetype lineEnds = 0;
     constexpr std::size_t kCountAtOnce = 1 << 20;
     for (std::size_t at = 0; at < text.size() && lineEnds < sizes.groupFrom; at += kCountAtOnce) {
         lineEnds += LineEnds(text.substr(at, kCountAtOnce));
-        if (!pacer.Pump(0)) return false;
+        if (pacer.Step(0) == Pump::Abandon) return false;
     }
     const bool group = lineEnds >= sizes.groupFrom;
     const std::size_t pieceLength = static_cast<std::size_t>(std::max<qsizetype>(1, sizes.piece));
@@ -191,7 +170,9 @@ bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSi
             flush();
             cursor.endEditBlock();
             sincePump = 0;
-            if (i + 1 < text.size() && !pacer.Pump(static_cast<qsizetype>(i + 1))) return false;
+            if (i + 1 < text.size() &&
+                pacer.Step(static_cast<qsizetype>(i + 1)) == Pump::Abandon)
+                return false;
             cursor.beginEditBlock();
         }
     }
@@ -209,7 +190,7 @@ bool RemoveAllInPieces(QTextCursor& cursor, const PieceSizes& sizes, const Piece
         cursor.removeSelectedText();
         return true;
     }
-    Pacer pacer(sizes, pump);
+    Pacer pacer(sizes.pumpEvery, pump);
     qsizetype removed = 0;
     for (;;) {
         cursor.movePosition(QTextCursor::End);
@@ -220,7 +201,7 @@ bool RemoveAllInPieces(QTextCursor& cursor, const PieceSizes& sizes, const Piece
         cursor.setPosition(start, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
         removed += end - start;
-        if (start > 0 && !pacer.Pump(removed)) return false;
+        if (start > 0 && pacer.Step(removed) == Pump::Abandon) return false;
     }
 }
 
@@ -252,7 +233,7 @@ void PutTextInBox(QPlainTextEdit* box, const QString& text, const PieceSizes& si
     // Clicks and keys wait until the text is in; painting and timers go on.
     const bool done = InsertInPieces(cursor, AsU16View(text), sizes, [&](qsizetype) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return !alive.isNull();
+        return alive.isNull() ? Pump::Abandon : Pump::GoOn;
     });
     if (!done) return;  // the box went, and the document with it
     box->setCenterOnScroll(centered);
