@@ -218,7 +218,11 @@ void Form1::resizeEvent(QResizeEvent* event) {
     Form_Resize();
 }
 
-void Form1::Text1_Change() { state_.Modified = true; }
+void Form1::Text1_Change() {
+    // A composition shown and taken away again leaves the text as it was.
+    if (Text1->InputMethodChangedNothing()) return;
+    state_.Modified = true;
+}
 
 void Form1::Command1_Click() { commands_.New(); }
 void Form1::Command2_Click() { commands_.Open(); }

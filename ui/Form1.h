@@ -8,9 +8,9 @@
 
 #include "document/DocumentCommands.h"
 #include "document/DocumentView.h"
+#include "ui/TextBox.h"
 #include "ui/frmAbout.h"
 
-class QPlainTextEdit;
 class QProgressBar;
 class QToolButton;
 
@@ -51,7 +51,7 @@ class Form1 : public QWidget, private DocumentView {
     QToolButton* Command4 = nullptr;       // 変換: convert the text into dialect
     QToolButton* Command5 = nullptr;       // 情報: the About dialog
     QToolButton* Command6 = nullptr;       // 終了: end the program
-    QPlainTextEdit* Text1 = nullptr;       // the text being worked on
+    TextBox* Text1 = nullptr;              // the text being worked on
     QProgressBar* ProgressBar1 = nullptr;  // the conversion's progress
 
     // Test seams: how long the engine runs between two event pumps, and a

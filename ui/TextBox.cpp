@@ -1,9 +1,11 @@
 #include "ui/TextBox.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <algorithm>
 
 #include "document/TextConvert.h"
 #include "ui/BoxText.h"
@@ -26,6 +28,45 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
     }
     if (StepOverCut(event)) return;
     QPlainTextEdit::keyPressEvent(event);
+}
+
+TextBox::Touched TextBox::TouchedBy(int firstBlock, int lastBlock) const {
+    const QTextDocument* doc = document();
+    Touched out{firstBlock, {}, lastBlock, doc->blockCount(), doc->characterCount()};
+    for (QTextBlock block = doc->findBlockByNumber(firstBlock);
+         block.isValid() && block.blockNumber() <= lastBlock; block = block.next()) {
+        if (block.blockNumber() > firstBlock) out.text += u'\n';
+        out.text += block.text();  // the composition is not in it
+    }
+    return out;
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* event) {
+    // The event replaces the selection, or a stretch around the cursor, by
+    // what it commits.
+    const QTextCursor cursor = textCursor();
+    const int position = cursor.position();
+    const int from = std::min({cursor.selectionStart(), position + event->replacementStart(),
+                               position});
+    const int to = std::max({cursor.selectionEnd(),
+                             position + event->replacementStart() + event->replacementLength(),
+                             position});
+    const QTextDocument* doc = document();
+    const int last = std::max(0, doc->characterCount() - 1);
+    beforeInputMethod_ = TouchedBy(doc->findBlock(std::clamp(from, 0, last)).blockNumber(),
+                                   doc->findBlock(std::clamp(to, 0, last)).blockNumber());
+    QPlainTextEdit::inputMethodEvent(event);
+    beforeInputMethod_.reset();
+}
+
+bool TextBox::InputMethodChangedNothing() const {
+    if (!beforeInputMethod_) return false;
+    const Touched& before = *beforeInputMethod_;
+    // Any other change moves the count of characters or paragraphs.
+    if (document()->blockCount() != before.blockCount ||
+        document()->characterCount() != before.characterCount)
+        return false;
+    return TouchedBy(before.firstBlock, before.lastBlock).text == before.text;
 }
 
 bool TextBox::StepOverCut(QKeyEvent* event) {
