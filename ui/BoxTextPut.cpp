@@ -170,8 +170,7 @@ bool InsertInPieces(QTextCursor& cursor, std::u16string_view text, const PieceSi
             flush();
             cursor.endEditBlock();
             sincePump = 0;
-            if (i + 1 < text.size() &&
-                pacer.Step(static_cast<qsizetype>(i + 1)) == Pump::Abandon)
+            if (i + 1 < text.size() && pacer.Step(static_cast<qsizetype>(i + 1)) == Pump::Abandon)
                 return false;
             cursor.beginEditBlock();
         }

@@ -77,7 +77,8 @@ void ConversionRun::Execute() {
         // uses, whatever is loaded while the text is read.
         const DictionaryPtr dic = state_.Dic;
         std::u16string SrcText;
-        finished = ReadText(SrcText) == Pump::GoOn && Convert(dic, std::move(SrcText)) == Pump::GoOn;
+        finished =
+            ReadText(SrcText) == Pump::GoOn && Convert(dic, std::move(SrcText)) == Pump::GoOn;
     } catch (...) {
         PutOriginalBack(wasModified);
         return;

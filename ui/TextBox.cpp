@@ -46,11 +46,11 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event) {
     // what it commits.
     const QTextCursor cursor = textCursor();
     const int position = cursor.position();
-    const int from = std::min({cursor.selectionStart(), position + event->replacementStart(),
-                               position});
-    const int to = std::max({cursor.selectionEnd(),
-                             position + event->replacementStart() + event->replacementLength(),
-                             position});
+    const int from =
+        std::min({cursor.selectionStart(), position + event->replacementStart(), position});
+    const int to =
+        std::max({cursor.selectionEnd(),
+                  position + event->replacementStart() + event->replacementLength(), position});
     const QTextDocument* doc = document();
     const int last = std::max(0, doc->characterCount() - 1);
     beforeInputMethod_ = TouchedBy(doc->findBlock(std::clamp(from, 0, last)).blockNumber(),

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
@@ -15,9 +17,12 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRect>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <vector>
@@ -27,6 +32,7 @@
 #include "document/Module1.h"
 #include "document/TextConvert.h"
 #include "lib/DictionaryFolders.h"
+#include "ui/AboutLayout.h"
 #include "ui/Twips.h"
 
 namespace sorivant {
@@ -71,13 +77,30 @@ QFont SerifFont(qreal pointSize) {
     return font;
 }
 
-QLabel* ColouredLabel(QWidget* parent, const QString& text, const QColor& colour) {
+// The specified colours of the title and the version.
+const QColor kTitleBlue(0, 0, 255);
+const QColor kVersionRed(255, 0, 0);
+
+QLabel* PlainLabel(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
     return label;
+}
+
+void Colour(QLabel* label, const QColor& specified, const QPalette& window) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ReadableOn(specified, window.color(QPalette::Window),
+                                                      window.color(QPalette::WindowText)));
+    label->setPalette(palette);
+}
+
+// What a label needs to show its text whole: the descent of its own glyphs
+// counts, not the font's, since it shows from its top.
+QSize LabelNeeds(const QLabel* label) {
+    const QFontMetrics metrics(label->font());
+    const QRect ink = metrics.tightBoundingRect(label->text());
+    return {metrics.horizontalAdvance(label->text()) + 1,
+            metrics.ascent() + std::max(0, ink.bottom()) + 1};
 }
 
 // The picture is drawn at its own size and the label stretches it to its
@@ -105,11 +128,10 @@ frmAbout::frmAbout(Module1& state, Dialogs& dialogs, QWidget* parent)
     setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     const QString icon = QStringLiteral(":/icons/about.svg");
     if (QFile::exists(icon)) setWindowIcon(QIcon(icon));
-    // Taken as the inside: the picture reaches down to 3450, so a frame taken
-    // off the outer size would cut it in half.
-    setFixedSize(TwipsToPixels(5190), TwipsToPixels(3510));
     move(TwipsToPixels(1650), TwipsToPixels(2070));  // also stops QDialog from centring it on show
     CreateControls();
+    ApplyColours();
+    LayOut();
     ShowDictionaryInForce();
 }
 
@@ -158,31 +180,25 @@ void frmAbout::showEvent(QShowEvent* event) {
 void frmAbout::CreateControls() {
     // Created in tab order: cmdOK, lblTitle, lblVersion, Check1, File1.
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setGeometry(TwipsRect(3600, 3000, 1310, 345));
     cmdOK->setDefault(true);
 
-    lblTitle = ColouredLabel(this, QStringLiteral("ソリバント  Sorivant"), QColor(0, 0, 255));
+    lblTitle = PlainLabel(this, QStringLiteral("ソリバント  Sorivant"));
     QFont titleFont = GothicFont(14.25);
     titleFont.setBold(true);
     lblTitle->setFont(titleFont);
     lblTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblTitle->setGeometry(TwipsRect(690, 240, 3885, 480));
 
-    lblVersion = ColouredLabel(this, QStringLiteral("Ver. 1.00 Beta 0915"), QColor(255, 0, 0));
+    lblVersion = PlainLabel(this, QStringLiteral("Ver. 1.00 Beta 0915"));
     lblVersion->setFont(SerifFont(11.25));
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblVersion->setGeometry(TwipsRect(690, 780, 3885, 225));
 
     Check1 = new QCheckBox(QStringLiteral("他言語辞書使用"), this);
-    Check1->setGeometry(TwipsRect(720, 1200, 1695, 375));
 
     File1 = new QListWidget(this);
-    File1->setGeometry(TwipsRect(2520, 1200, 2055, 1170));
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
     File1->setEnabled(false);
 
     Image1 = new QLabel(this);
-    Image1->setGeometry(TwipsRect(240, 2760, 2295, 690));
     Image1->setScaledContents(true);
     Image1->setPixmap(AboutPicture());
 
@@ -220,6 +236,53 @@ void frmAbout::SetListFolder(const QString& folder) {
         }
         auto* item = new QListWidgetItem(ToQString(entry.name), File1);
         item->setToolTip(ToQString(entry.path.u16string()));
+    }
+    LayOut();
+}
+
+void frmAbout::LayOut() {
+    AboutNeeds needs;
+    needs.fontPixels = QFontInfo(font()).pixelSize();
+    needs.check = Check1->sizeHint();
+    needs.title = LabelNeeds(lblTitle);
+    needs.version = LabelNeeds(lblVersion);
+    needs.ok = cmdOK->sizeHint();
+    if (File1->count() > 0)
+        needs.listWidth = File1->sizeHintForColumn(0) + 2 * File1->frameWidth() +
+                          File1->verticalScrollBar()->sizeHint().width() + 2;
+    if (const QScreen* shown = screen())
+        needs.widthAtMost = shown->availableGeometry().width() * 9 / 10;
+    fit_ = FitAbout(needs);
+    using Reach = AboutFit::Reach;
+    // Taken as the inside: the picture reaches down to 3450, so a frame taken
+    // off the outer size would cut it in half.
+    setFixedSize(fit_.Pixels(5190) + fit_.widen, fit_.Pixels(3510));
+    cmdOK->setGeometry(fit_.Place(3600, 3000, 1310, 345, Reach::Follows));
+    lblTitle->setGeometry(fit_.Place(690, 240, 3885, 480, Reach::Stretches));
+    lblVersion->setGeometry(fit_.Place(690, 780, 3885, 225, Reach::Stretches));
+    Check1->setGeometry(fit_.Place(720, 1200, 1695, 375));
+    File1->setGeometry(fit_.Place(2520, 1200, 2055, 1170, Reach::Stretches));
+    Image1->setGeometry(fit_.Place(240, 2760, 2295, 690));
+}
+
+void frmAbout::ApplyColours() {
+    Colour(lblTitle, kTitleBlue, palette());
+    Colour(lblVersion, kVersionRed, palette());
+}
+
+void frmAbout::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (!cmdOK) return;  // still being made
+    switch (event->type()) {
+        case QEvent::PaletteChange:
+            ApplyColours();
+            break;
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            LayOut();
+            break;
+        default:
+            break;
     }
 }
 
@@ -268,7 +331,13 @@ void frmAbout::cmdOK_Click() {
     hide();
 }
 
-void frmAbout::reject() { cmdOK_Click(); }
+void frmAbout::reject() {
+    // Escape leaves the dictionary and the choice as they were.
+    ShowDictionaryInForce();
+    SelectListed(ToQString(state_.DicFileName));
+    state_.AboutOpen = false;
+    hide();
+}
 
 void frmAbout::Form_Unload() {
     state_.AboutOpen = false;
@@ -284,9 +353,9 @@ void frmAbout::closeEvent(QCloseEvent* event) {
 void frmAbout::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter painter(this);
-    const int y = TwipsToPixels(kRuleY);
+    const int y = fit_.Pixels(kRuleY);
     // Grey over white, one pixel lower: an etched groove.
-    painter.fillRect(QRect(TwipsToPixels(kWhiteRuleLeft), y, width(), 2), Qt::white);
+    painter.fillRect(QRect(fit_.Pixels(kWhiteRuleLeft), y, width(), 2), Qt::white);
     painter.fillRect(QRect(0, y, width(), 1), QColor(0x80, 0x80, 0x80));
 }
 

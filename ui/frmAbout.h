@@ -4,7 +4,10 @@
 #include <QDialog>
 #include <QString>
 
+#include "ui/AboutLayout.h"
+
 class QCheckBox;
+class QEvent;
 class QLabel;
 class QListWidget;
 class QPaintEvent;
@@ -41,12 +44,16 @@ class frmAbout : public QDialog {
 
   protected:
     void closeEvent(QCloseEvent* event) override;  // Form_Unload
-    void reject() override;                        // Escape confirms like OK
+    void reject() override;                        // Escape: hides, applying nothing
+    void changeEvent(QEvent* event) override;      // a new font, style or palette
     void paintEvent(QPaintEvent* event) override;  // the etched rule
     void showEvent(QShowEvent* event) override;    // fresh list, placed over the main window
 
   private:
     void CreateControls();
+    // Places the controls as drawn, fitted to the font and the names listed.
+    void LayOut();
+    void ApplyColours();
     void Form_Unload();
     // Loads what the dialog's state asks for; throws like LoadDictionary.
     void ApplyChoice();
@@ -58,6 +65,7 @@ class frmAbout : public QDialog {
     Module1& state_;
     Dialogs& dialogs_;
     QString listFolder_;
+    AboutFit fit_;
 };
 
 }  // namespace sorivant

@@ -162,7 +162,7 @@ void TestAboutIntegration::pickAnotherDictionaryThenTheDefaultAgain() {
     about = Info();
     QVERIFY(about->Check1->isChecked());  // kept from last time
     about->Check1->click();
-    QTest::keyClick(about, Qt::Key_Escape);  // confirms like OK
+    QTest::keyClick(about, Qt::Key_Return);  // confirms like OK
     QVERIFY(!about->isVisible());
     QCOMPARE(ToQString(state_.DicFileName), kDefault);
     QCOMPARE(Convert(QStringLiteral("そうです。")), QStringLiteral("そうじゃ。"));

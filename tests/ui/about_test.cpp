@@ -1,4 +1,4 @@
-// The About dialog on its own: look, list, and what OK, Escape and close do
+// The About dialog on its own: look, list, and what OK, Enter, Escape and close do
 // to the dictionary in force.
 #include <QApplication>
 #include <QCheckBox>
@@ -92,8 +92,10 @@ class TestAbout : public QObject {
     void failedRestoreOfTheDefaultIsReportedToo();
     void hidingKeepsTheChoiceForNextTime();
 
-    void keysConfirmLikeOk_data();
-    void keysConfirmLikeOk();
+    void enterConfirmsLikeOk_data();
+    void enterConfirmsLikeOk();
+    void escapeHidesApplyingNothing_data();
+    void escapeHidesApplyingNothing();
     void closeControlAppliesNothingAndDestroys();
 
   private:
@@ -421,16 +423,14 @@ void TestAbout::hidingKeepsTheChoiceForNextTime() {
     QCOMPARE(about_->File1->selectedItems().first()->text(), kOther);
 }
 
-void TestAbout::keysConfirmLikeOk_data() {
+void TestAbout::enterConfirmsLikeOk_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("fromList");
-    QTest::newRow("Escape on OK") << int(Qt::Key_Escape) << false;
-    QTest::newRow("Escape in the list") << int(Qt::Key_Escape) << true;
     QTest::newRow("Enter on OK") << int(Qt::Key_Return) << false;
     QTest::newRow("Enter in the list") << int(Qt::Key_Return) << true;
 }
 
-void TestAbout::keysConfirmLikeOk() {
+void TestAbout::enterConfirmsLikeOk() {
     QFETCH(int, key);
     QFETCH(bool, fromList);
     ShowDialog();
@@ -449,6 +449,51 @@ void TestAbout::keysConfirmLikeOk() {
     QVERIFY(about_->isVisible());
     QVERIFY(state_.AboutOpen);
     QCOMPARE(dialogs_->asked.size(), 1);
+}
+
+void TestAbout::escapeHidesApplyingNothing_data() {
+    QTest::addColumn<bool>("fromList");
+    QTest::newRow("on OK") << false;
+    QTest::newRow("in the list") << true;
+}
+
+void TestAbout::escapeHidesApplyingNothing() {
+    QFETCH(bool, fromList);
+    ShowDialog();
+    about_->Check1->click();
+    UserSelects(about_->File1, kBroken);
+    const DictionaryPtr before = state_.Dic;
+    QWidget* target = fromList ? static_cast<QWidget*>(about_->File1) : about_->cmdOK;
+    // Each Escape: nothing loaded, nothing reported.
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(target, Qt::Key_Escape);
+        QVERIFY(!about_->isVisible());
+        QVERIFY(!state_.AboutOpen);
+        QCOMPARE(state_.Dic, before);
+        QVERIFY(dialogs_->asked.isEmpty());
+        // Shown again, it offers the dictionary in force, as the next OK would keep it.
+        ShowDialog();
+        QVERIFY(!about_->Check1->isChecked());
+        QVERIFY(!about_->File1->isEnabled());
+        QCOMPARE(ToQString(state_.DicFileName), kDefault);
+        about_->Check1->click();
+        UserSelects(about_->File1, kBroken);
+    }
+    about_->cmdOK->click();
+    QCOMPARE(dialogs_->asked.size(), 1);  // OK still loads and reports
+
+    // With another dictionary in force, Escape keeps it and its row.
+    UserSelects(about_->File1, kOther);
+    about_->cmdOK->click();
+    QCOMPARE(Convert(state_, QStringLiteral("です")), QStringLiteral("じゃけぇ"));
+    ShowDialog();
+    about_->Check1->click();  // cleared: OK would go back to the default
+    QTest::keyClick(target, Qt::Key_Escape);
+    QCOMPARE(Convert(state_, QStringLiteral("です")), QStringLiteral("じゃけぇ"));
+    ShowDialog();
+    QVERIFY(about_->Check1->isChecked());
+    QCOMPARE(about_->File1->selectedItems().size(), 1);
+    QCOMPARE(about_->File1->selectedItems().first()->text(), kOther);
 }
 
 void TestAbout::closeControlAppliesNothingAndDestroys() {

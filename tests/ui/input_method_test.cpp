@@ -14,7 +14,7 @@ namespace {
 
 void Preedit(QWidget* box, const QString& text) {
     QInputMethodEvent event(text, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor,
-                                                                 static_cast<int>(text.size()), 1)});
+                                                                static_cast<int>(text.size()), 1)});
     QCoreApplication::sendEvent(box, &event);
 }
 
@@ -52,7 +52,8 @@ void TestInputMethod::compositionThatChangesNothingLeavesModified() {
     f.form->Text1->moveCursor(QTextCursor::End);
     f.state.Modified = modified;
     // "ka" typed: the uncommitted か shows, grows to かな, then Esc takes it away.
-    for (const QString& shown : {QStringLiteral("k"), QStringLiteral("か"), QStringLiteral("かな")}) {
+    for (const QString& shown :
+         {QStringLiteral("k"), QStringLiteral("か"), QStringLiteral("かな")}) {
         Preedit(f.form->Text1, shown);
         QCOMPARE(f.state.Modified, modified);
     }
