@@ -123,7 +123,7 @@ Form1::Form1(Module1& state, Dialogs& dialogs, QWidget* parent)
         [this] { Redo(); });
 
     auto* drop = new FileDrop([this] { return !state_.Converting && !ended_; },
-                              [this](const QString& path) { OpenFile(path); }, this);
+                              [this](const QString& path) { OpenDroppedFile(path); }, this);
     drop->Watch(this);
     drop->Watch(Text1->viewport());
 
@@ -159,6 +159,14 @@ void Form1::Undo() { undoPlace_->Undo(); }
 void Form1::Redo() { undoPlace_->Redo(); }
 
 void Form1::OpenFile(const QString& path) { commands_.OpenFile(path); }
+
+void Form1::OpenDroppedFile(const QString& path) {
+    OpenFile(path);
+    // The user goes on typing where the file went, wherever the drag passed.
+    if (ended_) return;
+    activateWindow();
+    Text1->setFocus(Qt::OtherFocusReason);
+}
 
 void Form1::OpenStartFile(const QString& path) {
     const bool wasModified = state_.Modified;

@@ -79,6 +79,7 @@ class Form1 : public QWidget, private DocumentView {
 
   private:
     void AddCommands();
+    void OpenDroppedFile(const QString& path);
     void Convert();
     void ShowAbout();
     void Exit();

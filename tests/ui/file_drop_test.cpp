@@ -90,6 +90,7 @@ void TestFileDrop::droppedFileIsOpenedAndCopiedNotMoved() {
     const QString path = f.Path(QStringLiteral("落とす.txt"));
     const QByteArray bytes = QStringLiteral("落とした文です。\n").toUtf8();
     QVERIFY(WriteBytes(path, bytes));
+    f.form->Command2->setFocus();  // where the pointer left it on its way
     // The file manager also offers the address as text; it must not land in the box.
     const DropResult r = Drop(TargetOf(*f.form, target), {QUrl::fromLocalFile(path)},
                               QUrl::fromLocalFile(path).toString());
@@ -100,6 +101,7 @@ void TestFileDrop::droppedFileIsOpenedAndCopiedNotMoved() {
     QVERIFY(!f.state.Modified);
     QCOMPARE(ReadBytes(path), bytes);
     QCOMPARE(f.form->Commands().Path(), path);
+    QCOMPARE(f.form->focusWidget(), f.form->Text1);
 }
 
 void TestFileDrop::saveQuestionComesFirst() {
