@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -21,6 +22,12 @@ class Dialogs {
     // caption defaults to the application title.
     virtual MsgResult MsgBox(QWidget* parent, const QString& prompt, MsgButtons buttons,
                              MsgIcon icon, const QString& caption = kAppTitle) = 0;
+
+    // A question whose answers say what they do, in the order given; returns
+    // the index of the one chosen. Enter gives defaultAnswer; Escape and the
+    // close control give the last, which must leave everything as it was.
+    virtual int Ask(QWidget* parent, const QString& prompt, const QStringList& answers,
+                    int defaultAnswer, MsgIcon icon, const QString& caption = kAppTitle) = 0;
 
     // Full path chosen, or empty when cancelled. filter is in the classic
     // "Text|*.txt|すべてのファイル|*.*|" form.

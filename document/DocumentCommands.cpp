@@ -33,9 +33,21 @@ QString UnmappableQuestion(const EncodedDocument& encoded) {
     if (encoded.moreLost) named += QStringLiteral("など");
     return QStringLiteral(
                "Shift_JIS で書けん文字が %1 個（%2）あるけぇ、保存すると「?」になってしまうで。"
-               "それでも保存するんかいの？")
+               "UTF-8 で保存すりゃあ、そのまま残るで。それでも Shift_JIS で保存するんかいの？")
         .arg(encoded.unmappable)
         .arg(named);
+}
+
+QString ChangedOnDiskQuestion(const QString& path, bool sinceSave, bool gone) {
+    const QString since =
+        sinceSave ? QStringLiteral("この窓で保存した後で") : QStringLiteral("この窓で開いた後で");
+    if (gone)
+        return QStringLiteral("「%1」は、%2消されたか名前が変わっとるで。どうするんかいの？")
+            .arg(path, since);
+    return QStringLiteral(
+               "「%1」は、%2ほかのプログラムか別の窓に書き換えられとるで。"
+               "上書きすると、そっちで変えた所は消えてしまうで。どうするんかいの？")
+        .arg(path, since);
 }
 
 QString UndecodableNotice(const QString& path, std::size_t count, TextEncoding encoding) {
@@ -114,6 +126,7 @@ void DocumentCommands::New() {
     state_.Modified = false;
     format_ = kNewTextFormat;
     path_.clear();
+    stamp_.reset();
 }
 
 void DocumentCommands::Open() {
@@ -146,17 +159,60 @@ void DocumentCommands::Load(const QString& path) {
     format_ = opened.document.format;
     path_ = opened.document.path;
     lastFolder_ = QFileInfo(path_).absolutePath();
+    Stamp(path_);
+    stampFromSave_ = false;
     if (opened.undecodable > 0)
         dialogs_.MsgBox(view_.DialogParent(),
                         UndecodableNotice(path, opened.undecodable, format_.encoding),
                         MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
-bool DocumentCommands::ConfirmLosses(const EncodedDocument& encoded) {
+DocumentCommands::Losses DocumentCommands::ConfirmLosses(const EncodedDocument& encoded) {
     // Only code page 932 loses characters; a Unicode file holds them all.
-    if (encoded.unmappable == 0 || format_.encoding != TextEncoding::Cp932) return true;
-    return dialogs_.MsgBox(view_.DialogParent(), UnmappableQuestion(encoded), MsgButtons::YesNo,
-                           MsgIcon::Exclamation) == MsgResult::Yes;
+    if (encoded.unmappable == 0 || format_.encoding != TextEncoding::Cp932) return Losses::Accept;
+    switch (dialogs_.Ask(view_.DialogParent(), UnmappableQuestion(encoded),
+                         {kSaveWithQuestionMarks, kSaveAsUtf8, kDontSave}, 0,
+                         MsgIcon::Exclamation)) {
+        case 0:
+            return Losses::Accept;
+        case 1:
+            return Losses::AsUtf8;
+        default:
+            return Losses::Refuse;
+    }
+}
+
+EncodedDocument DocumentCommands::Encode(const DocumentFormat& format) {
+    // Read out of the box and encoded a piece at a time: the text is never
+    // held a second time beside the box's own copy. A file whose lines must
+    // be matched against its bytes is matched at the end.
+    const BusyWhile busy(loading_);
+    const std::size_t length = view_.DocumentLengthAtMost();
+    DocumentEncoder encoder(format, length);
+    view_.ReadDocumentText([&encoder](std::u16string_view piece) { encoder.Append(piece); });
+    return KeepingWindowLive(static_cast<qint64>(length) * 2,
+                             [&encoder] { return std::move(encoder).Finish(); });
+}
+
+void DocumentCommands::Stamp(const QString& path) { stamp_ = StampOf(path); }
+
+DocumentCommands::Overwrite DocumentCommands::ConfirmOverwrite(const QString& path) {
+    if (!stamp_ || !stamp_->exists || path_.isEmpty() ||
+        QFileInfo(path).absoluteFilePath() != path_)
+        return Overwrite::Go;
+    const std::optional<FileStamp> now = StampOf(path);
+    if (!now || *now == *stamp_) return Overwrite::Go;
+    const bool gone = !now->exists;
+    switch (dialogs_.Ask(view_.DialogParent(), ChangedOnDiskQuestion(path, stampFromSave_, gone),
+                         {gone ? kSaveHereAgain : kOverwrite, kSaveElsewhere, kDontSave},
+                         gone ? 0 : 1, MsgIcon::Exclamation)) {
+        case 0:
+            return Overwrite::Go;
+        case 1:
+            return Overwrite::Elsewhere;
+        default:
+            return Overwrite::Refuse;
+    }
 }
 
 QString DocumentCommands::SuggestedSavePath() const {
@@ -167,19 +223,29 @@ QString DocumentCommands::SuggestedSavePath() const {
 SaveOutcome DocumentCommands::Save() {
     if (state_.Converting || loading_) return SaveOutcome::NotSaved;
     if (!state_.Modified) return SaveOutcome::NothingToSave;
-    std::optional<BusyWhile> busy(std::in_place, loading_);
-    // Read out of the box and encoded a piece at a time: the text is never
-    // held a second time beside the box's own copy. A file whose lines must
-    // be matched against its bytes is matched at the end.
-    const std::size_t length = view_.DocumentLengthAtMost();
-    DocumentEncoder encoder(format_, length);
-    view_.ReadDocumentText([&encoder](std::u16string_view piece) { encoder.Append(piece); });
-    EncodedDocument encoded = KeepingWindowLive(static_cast<qint64>(length) * 2,
-                                                [&encoder] { return std::move(encoder).Finish(); });
-    busy.reset();
-    if (!ConfirmLosses(encoded)) return SaveOutcome::NotSaved;
-    const QString path = dialogs_.ShowSave(view_.DialogParent(), kFileFilter, SuggestedSavePath());
-    if (path.isEmpty()) return SaveOutcome::NotSaved;
+    DocumentFormat format = format_;
+    EncodedDocument encoded = Encode(format);
+    switch (ConfirmLosses(encoded)) {
+        case Losses::Accept:
+            break;
+        case Losses::AsUtf8:
+            // Every line is written anew: the bytes kept are code page 932's.
+            format =
+                DocumentFormat{{TextEncoding::Utf8, format_.lineEnds, format_.finalLineEnd}, {}};
+            encoded = Encode(format);
+            break;
+        case Losses::Refuse:
+            return SaveOutcome::NotSaved;
+    }
+    QString path = SuggestedSavePath();
+    for (;;) {
+        path = dialogs_.ShowSave(view_.DialogParent(), kFileFilter, path);
+        if (path.isEmpty()) return SaveOutcome::NotSaved;
+        const Overwrite overwrite = ConfirmOverwrite(path);
+        if (overwrite == Overwrite::Go) break;
+        if (overwrite == Overwrite::Refuse) return SaveOutcome::NotSaved;
+    }
+    std::optional<BusyWhile> busy;
     try {
         busy.emplace(loading_);
         const auto notice =
@@ -201,8 +267,11 @@ SaveOutcome DocumentCommands::Save() {
         view_.ShowSavedText(saved);
     }
     state_.Modified = false;
+    format_ = std::move(format);
     path_ = QFileInfo(path).absoluteFilePath();
     lastFolder_ = QFileInfo(path_).absolutePath();
+    Stamp(path_);
+    stampFromSave_ = true;
     return SaveOutcome::Saved;
 }
 

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 #include "document/Document.h"
+#include "document/FileStamp.h"
 
 namespace sorivant {
 
@@ -16,6 +19,16 @@ inline const QString kFileFilter = QStringLiteral("Text|*.txt|すべてのファ
 inline const QString kSaveQuestion = QStringLiteral("変更を保存するんかいの？");
 inline const QString kSaveWaitsForConversion =
     QStringLiteral("変換が済むまでは保存できんけぇ、済んでからもう一度保存してくれぇ。");
+
+// The answers to a save that would lose characters, the first the default.
+inline const QString kSaveWithQuestionMarks = QStringLiteral("「?」にして保存する");
+inline const QString kSaveAsUtf8 = QStringLiteral("UTF-8 で保存する");
+inline const QString kDontSave = QStringLiteral("保存せん");
+// The answers when the file to be written over is no longer what the window
+// read or wrote.
+inline const QString kOverwrite = QStringLiteral("上書きする");
+inline const QString kSaveHereAgain = QStringLiteral("ここに保存する");
+inline const QString kSaveElsewhere = QStringLiteral("別の名前で保存する");
 
 enum class SaveOutcome { Saved, NothingToSave, NotSaved };
 
@@ -42,7 +55,16 @@ class DocumentCommands {
     // as Cancel, so unsaved text is never dropped.
     bool SaveQuestionAllowsGoingOn();
     void Load(const QString& path);
-    bool ConfirmLosses(const EncodedDocument& encoded);
+    enum class Losses { Accept, AsUtf8, Refuse };
+    Losses ConfirmLosses(const EncodedDocument& encoded);
+    // Reads the box and encodes it in format.
+    EncodedDocument Encode(const DocumentFormat& format);
+    enum class Overwrite { Go, Elsewhere, Refuse };
+    // Asks first when path is the file last read or written and it has
+    // changed or gone since.
+    Overwrite ConfirmOverwrite(const QString& path);
+    // Remembers the file at path as the window left it.
+    void Stamp(const QString& path);
     QString SuggestedSavePath() const;
     void ShowFileError(const QString& path, const QString& reason);
 
@@ -50,8 +72,10 @@ class DocumentCommands {
     Dialogs& dialogs_;
     DocumentView& view_;
     DocumentFormat format_ = kNewTextFormat;
-    QString path_;          // empty for a new text
-    QString lastFolder_;    // of the file last opened or saved
+    QString path_;                    // empty for a new text
+    QString lastFolder_;              // of the file last opened or saved
+    std::optional<FileStamp> stamp_;  // of path_, when it was read or written
+    bool stampFromSave_ = false;      // written last, not read
     bool loading_ = false;  // a file is being read or written; the window's events still run
 };
 

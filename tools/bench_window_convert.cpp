@@ -47,6 +47,11 @@ class NoDialogs : public sorivant::Dialogs {
         QTextStream(stderr) << prompt << '\n';
         return sorivant::MsgResult::Ok;
     }
+    int Ask(QWidget*, const QString& prompt, const QStringList& answers, int, sorivant::MsgIcon,
+            const QString&) override {
+        QTextStream(stderr) << prompt << '\n';
+        return static_cast<int>(answers.size()) - 1;
+    }
     QString ShowOpen(QWidget*, const QString&) override { return openPath; }
     QString ShowSave(QWidget*, const QString&, const QString&) override { return savePath; }
 };

@@ -21,6 +21,11 @@ class UnattendedDialogs : public sorivant::Dialogs {
         return buttons == sorivant::MsgButtons::Ok ? sorivant::MsgResult::Ok
                                                    : sorivant::MsgResult::Cancel;
     }
+    int Ask(QWidget*, const QString& prompt, const QStringList& answers, int, sorivant::MsgIcon,
+            const QString& caption) override {
+        QTextStream(stderr) << caption << ": " << prompt << '\n';
+        return static_cast<int>(answers.size()) - 1;
+    }
     QString ShowOpen(QWidget*, const QString&) override { return {}; }
     QString ShowSave(QWidget*, const QString&, const QString&) override { return {}; }
 };

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStringList>
 #include <QTreeView>
@@ -12,6 +13,8 @@
 
 namespace sorivant {
 namespace {
+
+constexpr const char* kAnswerIndex = "sorivantAnswer";
 
 QMessageBox::Icon ToQtIcon(MsgIcon icon) {
     switch (icon) {
@@ -130,6 +133,34 @@ std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& clas
         dialog->selectFile(info.fileName());
     }
     return dialog;
+}
+
+std::unique_ptr<QMessageBox> MakeQuestionBox(QWidget* parent, const QString& prompt,
+                                             const QStringList& answers, int defaultAnswer,
+                                             MsgIcon icon, const QString& caption) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setIcon(ToQtIcon(icon));
+    box->setWindowTitle(caption);
+    box->setText(prompt);
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+        // The last is the way out; the style places the others in order before it.
+        const bool out = i + 1 == answers.size();
+        QPushButton* button =
+            box->addButton(answers[i], out ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+        button->setProperty(kAnswerIndex, static_cast<int>(i));
+        if (i == defaultAnswer) box->setDefaultButton(button);
+        if (out) box->setEscapeButton(button);
+    }
+    return box;
+}
+
+int QtDialogs::Ask(QWidget* parent, const QString& prompt, const QStringList& answers,
+                   int defaultAnswer, MsgIcon icon, const QString& caption) {
+    const auto box = MakeQuestionBox(parent, prompt, answers, defaultAnswer, icon, caption);
+    box->exec();
+    // Closed with its frame, the box gives the way out.
+    const QAbstractButton* clicked = box->clickedButton();
+    return clicked ? clicked->property(kAnswerIndex).toInt() : static_cast<int>(answers.size()) - 1;
 }
 
 MsgResult QtDialogs::MsgBox(QWidget* parent, const QString& prompt, MsgButtons buttons,

@@ -2,10 +2,12 @@
 // read, what they write back, and the questions they ask.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "document/DocumentCommands.h"
 #include "document/Module1.h"
@@ -124,20 +126,21 @@ TEST_F(DocumentCommandsTest, Utf8DocumentIsSavedAsUtf8WithoutAskingAboutLosses) 
 
 TEST_F(DocumentCommandsTest, Cp932QuestionNamesTheCharactersThatWouldBeLost) {
     view.Edit(QStringLiteral("笑顔😀と〜、😀"));
-    dialogs.answers = {MsgResult::No};
+    dialogs.chosen = {kDontSave};
     EXPECT_EQ(commands.Save(), SaveOutcome::NotSaved);
     ASSERT_EQ(dialogs.asked.size(), 1);
     const QString prompt = dialogs.asked.first().prompt;
     EXPECT_TRUE(prompt.contains(QStringLiteral("3 個"))) << Q8(prompt);
     EXPECT_TRUE(prompt.contains(QStringLiteral("「😀」(U+1F600)「〜」(U+301C)"))) << Q8(prompt);
     EXPECT_FALSE(prompt.contains(QStringLiteral("など"))) << Q8(prompt);
-    EXPECT_EQ(dialogs.asked.first().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(dialogs.asked.first().answers,
+              QStringList({kSaveWithQuestionMarks, kSaveAsUtf8, kDontSave}));
     EXPECT_TRUE(dialogs.saveFilters.isEmpty());
     EXPECT_TRUE(state.Modified);
 
     // More than are named: the list says there are others.
     view.Edit(QStringLiteral("①②😀〜éàü🍣"));
-    dialogs.answers = {MsgResult::No};
+    dialogs.chosen = {kDontSave};
     commands.Save();
     const QString longer = dialogs.asked.last().prompt;
     EXPECT_TRUE(longer.contains(QStringLiteral("6 個"))) << Q8(longer);
@@ -302,6 +305,157 @@ TEST_F(DocumentCommandsTest, UndecodableBytesSurviveOpenEditBackAndSave) {
         EXPECT_EQ(Read(path), bytes);
         dialogs.asked.clear();
     }
+}
+
+// Another program or window wrote over the file, or took it away, after the
+// window read it or last saved it: the save asks before it writes.
+TEST_F(DocumentCommandsTest, ChangedOnDiskAsksBeforeOverwriting) {
+    const QString path = Path(QStringLiteral("共有.txt"));
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;  // what happens to the file behind the window
+        bool gone;
+    };
+    const Case cases[] = {
+        {"rewritten in place, same size, same second",
+         [&] {
+             Write(path, Sjis("別の\r\n"));
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(1),
+                                          QFileDevice::FileModificationTime));
+         },
+         false},
+        {"grown", [&] { Write(path, Sjis("書き足された文\r\n")); }, false},
+        {"replaced by another file",
+         [&] {
+             const QString other = Path(QStringLiteral("other.txt"));
+             Write(other, Sjis("最初の\r\n"));
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QFile::rename(other, path));
+         },
+         false},
+        {"deleted", [&] { ASSERT_TRUE(QFile::remove(path)); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(path, Sjis("最初の\r\n"));
+        dialogs.openPaths = {path};
+        commands.Open();
+        view.Edit(QStringLiteral("この窓の文"));
+        c.meanwhile();
+        const std::string theirs = Read(path);
+
+        // Not saving leaves their file and our text as they are.
+        dialogs.asked.clear();
+        dialogs.savePaths = {path};
+        dialogs.chosen = {kDontSave};
+        EXPECT_EQ(commands.Save(), SaveOutcome::NotSaved);
+        ASSERT_EQ(dialogs.asked.size(), 1);
+        const test::AskedBox box = dialogs.asked.first();
+        EXPECT_TRUE(box.prompt.contains(path)) << Q8(box.prompt);
+        EXPECT_TRUE(box.prompt.contains(QStringLiteral("この窓で開いた後で"))) << Q8(box.prompt);
+        EXPECT_TRUE(box.prompt.endsWith(QStringLiteral("どうするんかいの？"))) << Q8(box.prompt);
+        EXPECT_EQ(box.answers,
+                  QStringList({c.gone ? kSaveHereAgain : kOverwrite, kSaveElsewhere, kDontSave}));
+        EXPECT_EQ(box.defaultAnswer, c.gone ? 0 : 1);  // Enter never loses their change
+        EXPECT_EQ(Read(path), theirs);
+        EXPECT_TRUE(state.Modified);
+
+        // Elsewhere: the save dialog again, from the same file.
+        const QString elsewhere = Path(QStringLiteral("別名.txt"));
+        dialogs.savePaths = {path, elsewhere};
+        dialogs.chosen = {kSaveElsewhere};
+        EXPECT_EQ(commands.Save(), SaveOutcome::Saved);
+        EXPECT_EQ(dialogs.saveSuggestions.last(), path);
+        EXPECT_EQ(Read(path), theirs);
+        EXPECT_EQ(Read(elsewhere), Sjis("この窓の文\r\n"));
+        EXPECT_EQ(commands.Path(), QFileInfo(elsewhere).absoluteFilePath());
+        ASSERT_TRUE(QFile::remove(elsewhere));
+        EXPECT_FALSE(dialogs.exhausted);
+    }
+}
+
+TEST_F(DocumentCommandsTest, OverwriteAnswerWritesAndLaterSavesAskNothing) {
+    const QString path = Path(QStringLiteral("共有.txt"));
+    Write(path, Sjis("最初の\r\n"));
+    dialogs.openPaths = {path};
+    commands.Open();
+    view.Edit(QStringLiteral("この窓の文"));
+    Write(path, Sjis("ほかの窓の文\r\n"));
+    dialogs.savePaths = {path};
+    dialogs.chosen = {kOverwrite};
+    EXPECT_EQ(commands.Save(), SaveOutcome::Saved);
+    EXPECT_EQ(Read(path), Sjis("この窓の文\r\n"));
+    EXPECT_FALSE(state.Modified);
+    // What this window wrote is what it compares with next.
+    view.Edit(QStringLiteral("もう一度"));
+    dialogs.savePaths = {path};
+    EXPECT_EQ(commands.Save(), SaveOutcome::Saved);
+    EXPECT_EQ(dialogs.asked.size(), 1);
+    // Changed after that save, the question says so.
+    Write(path, Sjis("また別の\r\n"));
+    view.Edit(QStringLiteral("三度目"));
+    dialogs.savePaths = {path};
+    dialogs.chosen = {kDontSave};
+    EXPECT_EQ(commands.Save(), SaveOutcome::NotSaved);
+    ASSERT_EQ(dialogs.asked.size(), 2);
+    EXPECT_TRUE(dialogs.asked.last().prompt.contains(QStringLiteral("この窓で保存した後で")));
+    EXPECT_FALSE(dialogs.exhausted);
+}
+
+// Two windows on one file: the second's save finds the first's.
+TEST_F(DocumentCommandsTest, SecondWindowsSaveFindsTheFirstsChange) {
+    const QString path = Path(QStringLiteral("二つ.txt"));
+    Write(path, Sjis("元の文\r\n"));
+    Module1 otherState;
+    test::FakeDialogs otherDialogs;
+    test::FakeDocumentView otherView{otherState};
+    DocumentCommands other{otherState, otherDialogs, otherView};
+    commands.OpenFile(path);
+    other.OpenFile(path);
+    view.Edit(QStringLiteral("一つ目の窓"));
+    otherView.Edit(QStringLiteral("二つ目の窓"));
+    dialogs.savePaths = {path};
+    EXPECT_EQ(commands.Save(), SaveOutcome::Saved);
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    otherDialogs.savePaths = {path};
+    otherDialogs.chosen = {kDontSave};
+    EXPECT_EQ(other.Save(), SaveOutcome::NotSaved);
+    EXPECT_EQ(otherDialogs.asked.size(), 1);
+    EXPECT_EQ(Read(path), Sjis("一つ目の窓\r\n"));
+}
+
+// Characters code page 932 cannot hold, kept by saving the file as UTF-8 with
+// its own line ends; the next save needs no question.
+TEST_F(DocumentCommandsTest, LossySaveCanKeepEverythingAsUtf8) {
+    const QString path = Path(QStringLiteral("絵文字.txt"));
+    Write(path, Sjis("一\n二\n"));
+    dialogs.openPaths = {path};
+    commands.Open();
+    view.Edit(QStringLiteral("笑顔😀\n𠮷野家"));
+    dialogs.savePaths = {path};
+    dialogs.chosen = {kSaveAsUtf8};
+    EXPECT_EQ(commands.Save(), SaveOutcome::Saved);
+    EXPECT_EQ(Read(path), "笑顔😀\n𠮷野家\n");
+    EXPECT_EQ(commands.Format().encoding, TextEncoding::Utf8);
+    EXPECT_EQ(view.text, QStringLiteral("笑顔😀\n𠮷野家"));  // nothing taken out of the box
+    EXPECT_FALSE(state.Modified);
+    view.Edit(view.text + QStringLiteral("🍣"));
+    dialogs.savePaths = {path};
+    EXPECT_EQ(commands.Save(), SaveOutcome::Saved);
+    EXPECT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(Read(path), "笑顔😀\n𠮷野家🍣\n");
+
+    // A new text keeps its CR LF.
+    commands.New();
+    view.Edit(QStringLiteral("新しい😀\n文"));
+    const QString fresh = Path(QStringLiteral("新.txt"));
+    dialogs.savePaths = {fresh};
+    dialogs.chosen = {kSaveAsUtf8};
+    EXPECT_EQ(commands.Save(), SaveOutcome::Saved);
+    EXPECT_EQ(Read(fresh), "新しい😀\r\n文\r\n");
+    EXPECT_FALSE(dialogs.exhausted);
 }
 
 }  // namespace

@@ -401,17 +401,19 @@ void TestDocumentCommands::failedSaveLeavesThePreviousFileWhole() {
 void TestDocumentCommands::unmappableCharactersAskBeforeSaving() {
     Form1Fixture f;
     f.Type(QStringLiteral("笑顔😀と〜"));  // U+1F600 and U+301C have no code in 932
-    f.dialogs.answers = {MsgResult::No};
+    f.dialogs.chosen = {kDontSave};
     QTest::mouseClick(f.form->Command3, Qt::LeftButton);
     QCOMPARE(f.dialogs.asked.size(), 1);
     const AskedBox& box = f.dialogs.asked.first();
     QVERIFY2(box.prompt.contains(QStringLiteral("2 個")), qPrintable(box.prompt));
-    QCOMPARE(box.buttons, MsgButtons::YesNo);
+    QCOMPARE(box.answers, QStringList({kSaveWithQuestionMarks, kSaveAsUtf8, kDontSave}));
+    QCOMPARE(box.defaultAnswer, 0);
     QVERIFY(f.dialogs.saveFilters.isEmpty());
     QVERIFY(f.state.Modified);
 
-    // And as the answer inside the save question, No abandons the New.
-    f.dialogs.answers = {MsgResult::Yes, MsgResult::No};
+    // And as the answer inside the save question, not saving abandons the New.
+    f.dialogs.answers = {MsgResult::Yes};
+    f.dialogs.chosen = {kDontSave};
     QTest::mouseClick(f.form->Command1, Qt::LeftButton);
     QCOMPARE(f.form->Text1->toPlainText(), QStringLiteral("笑顔😀と〜"));
     QVERIFY(f.state.Modified);
@@ -421,7 +423,7 @@ void TestDocumentCommands::unmappableCharactersSavedAsQuestionMarksWhenConfirmed
     Form1Fixture f;
     f.Type(QStringLiteral("笑😀"));
     const QString path = f.Path(QStringLiteral("q.txt"));
-    f.dialogs.answers = {MsgResult::Yes};
+    f.dialogs.chosen = {kSaveWithQuestionMarks};
     f.dialogs.savePaths = {path};
     QTest::mouseClick(f.form->Command3, Qt::LeftButton);
     QCOMPARE(ReadBytes(path), Cp932Bytes(QStringLiteral("笑")) + "?\r\n");
@@ -456,7 +458,7 @@ void TestDocumentCommands::lossySaveShowsTheSavedTextInOneStep() {
     QTextCursor cursor(f.form->Text1->document());
     cursor.setPosition(100);
     f.form->Text1->setTextCursor(cursor);
-    f.dialogs.answers = {MsgResult::Yes};
+    f.dialogs.chosen = {kSaveWithQuestionMarks};
     f.dialogs.savePaths = {f.Path(QStringLiteral("写し.txt"))};
     f.form->Command3_Click();
     QVERIFY(!f.state.Modified);

@@ -90,7 +90,9 @@ void TestLongLines::longLinesReadBackExactly() {
     box->undo();
     QVERIFY(f.state.Modified);
     f.dialogs.savePaths = {path};
+    // Emptied behind the window's back, so only the save can put the text there.
     QVERIFY(WriteBytes(path, {}));
+    f.dialogs.chosen = {kOverwrite};
     f.form->Command3_Click();
     QCOMPARE(ReadBytes(path), text.toUtf8());
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <QTimer>
 
 #include "ui/QtDialogs.h"
@@ -26,6 +27,7 @@ class TestQtDialogs : public QObject {
     void classicFilterBecomesQtNameFilters();
     void messageBoxButtonsIconAndTitle_data();
     void messageBoxButtonsIconAndTitle();
+    void questionBoxOffersItsOwnAnswers();
     void saveDialogConfirmsBeforeReplacing();
     void openDialogTakesAnExistingFile();
     void saveDialogProposesTheSuggestedFileInItsFolder();
@@ -83,6 +85,24 @@ void TestQtDialogs::messageBoxButtonsIconAndTitle() {
     QCOMPARE(int(box->standardButton(box->defaultButton())), defaultButton);
     QCOMPARE(int(box->standardButton(box->escapeButton())), escapeButton);
     QCOMPARE(int(box->icon()), qtIcon);
+}
+
+void TestQtDialogs::questionBoxOffersItsOwnAnswers() {
+    const QStringList answers = {QStringLiteral("上書きする"), QStringLiteral("別の名前で保存する"),
+                                 QStringLiteral("保存せん")};
+    const auto box = MakeQuestionBox(nullptr, QStringLiteral("どうするんかいの？"), answers, 1,
+                                     MsgIcon::Exclamation, kAppTitle);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Sorivant"));
+    QCOMPARE(box->text(), QStringLiteral("どうするんかいの？"));
+    QCOMPARE(int(box->icon()), int(QMessageBox::Warning));
+    QStringList shown;
+    for (const QAbstractButton* button : box->buttons()) shown << button->text();
+    std::sort(shown.begin(), shown.end());
+    QStringList sorted = answers;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(shown, sorted);
+    QCOMPARE(box->defaultButton()->text(), answers[1]);
+    QCOMPARE(box->escapeButton()->text(), answers[2]);
 }
 
 // The save dialog asks before an existing file is replaced.
