@@ -1,6 +1,29 @@
-# Regenerates data/source/lexicon/ipadic-words.tsv from IPAdic and the manual pages
+# Regenerates data/source/lexicon/ipadic-words.tsv from IPAdic and manpages-ja's own pages
 # and fails unless it is byte for byte the committed table.
 #   cmake -DPYTHON=... -DSOURCE_DIR=... -DWORK_DIR=... -P RegenerateIpadicWords.cmake
+set(table ${SOURCE_DIR}/data/source/lexicon/ipadic-words.tsv)
+foreach(program mecab dpkg-query)
+  find_program(found_${program} ${program})
+  if(NOT found_${program})
+    message(FATAL_ERROR "this test needs ${program}: apt-get install mecab mecab-ipadic mecab-ipadic-utf8 manpages-ja")
+  endif()
+endforeach()
+foreach(package mecab-ipadic mecab-ipadic-utf8 manpages-ja)
+  execute_process(COMMAND ${found_dpkg-query} -W "-f=\${Status}" ${package}
+                  OUTPUT_VARIABLE status ERROR_QUIET)
+  if(NOT status MATCHES "installed$")
+    message(FATAL_ERROR "this test needs the Debian package ${package}, which is not installed: apt-get install ${package}")
+  endif()
+endforeach()
+# The counts come from one version of manpages-ja; another version's pages give others.
+file(STRINGS ${table} pages_line REGEX "^# pages: manpages-ja " LIMIT_COUNT 1)
+string(REGEX REPLACE "^# pages: manpages-ja " "" expected "${pages_line}")
+execute_process(COMMAND ${found_dpkg-query} -W "-f=\${Version}" manpages-ja OUTPUT_VARIABLE installed)
+if(NOT installed STREQUAL expected)
+  message(FATAL_ERROR "data/source/lexicon/ipadic-words.tsv was counted on manpages-ja ${expected}, "
+                      "this machine has manpages-ja ${installed}: install ${expected} "
+                      "(Debian 12's), or run scripts/extract-ipadic-words and commit the table")
+endif()
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 execute_process(
@@ -10,10 +33,10 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "scripts/extract-ipadic-words failed (${rc})")
 endif()
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/data/source/lexicon/ipadic-words.tsv
-          ${WORK_DIR}/ipadic-words.tsv
+  COMMAND ${CMAKE_COMMAND} -E compare_files ${table} ${WORK_DIR}/ipadic-words.tsv
   RESULT_VARIABLE differ)
 if(NOT differ EQUAL 0)
-  message(FATAL_ERROR "data/source/lexicon/ipadic-words.tsv is not what IPAdic gives: run scripts/extract-ipadic-words")
+  message(FATAL_ERROR "data/source/lexicon/ipadic-words.tsv is not what IPAdic and manpages-ja ${installed} give: "
+                      "run scripts/extract-ipadic-words")
 endif()
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -6,13 +6,16 @@ its part of speech, base form and word cost. How common a word is comes from how
 MeCab reads it in the Japanese manual pages (manpages-ja), then from its cost (lower
 is commoner)."""
 import collections
+import sys
 import os
+import shutil
 import subprocess
 
-from audit import manpages
-from audit.analyser import AnalyserError, find_dictionary
-from audit.sentences import japanese_sentences
+from ..audit import manpages
+from ..audit.analyser import AnalyserError, find_dictionary
+from ..audit.sentences import japanese_sentences
 
+from ..paths import SOURCE
 from .sources import SourceError, read_table
 
 # The CSVs of words a reader meets in running text; names, places, numbers,
@@ -27,6 +30,8 @@ HEADER = (
     "# Written by scripts/extract-ipadic-words. surface <TAB> part of speech <TAB> base form <TAB> stem length\n"
     "# <TAB> word cost <TAB> times MeCab reads the word in the manual pages; commonest first\n"
 )
+# The line naming the pages counted; the test of the table reads it back.
+PAGES_LINE = "# pages: {package} {version}\n"
 
 
 def read_short_sources(path):
@@ -65,10 +70,12 @@ def risky(surface, pos, shorts, stems, seen):
     return False
 
 
-def corpus_counts(mecab_dic, man_dir):
+def corpus_counts(mecab_dic, pages):
     """(surface, base form) -> how often MeCab reads that word in the manual pages."""
-    text = "".join(s + "\n" for s in japanese_sentences(manpages.corpus_paragraphs(man_dir)))
+    text = "".join(s + "\n" for s in japanese_sentences(manpages.corpus_paragraphs(paths=pages)))
     # One word a line, surface and base form; nothing at a sentence's end.
+    if not shutil.which("mecab"):
+        raise SourceError("mecab is not installed (Debian packages mecab, mecab-ipadic, mecab-ipadic-utf8)")
     command = ["mecab", "-d", find_dictionary(folder=mecab_dic), "-b", "4194304", "-F", "%m\t%f[6]\n", "-E", ""]
     try:
         done = subprocess.run(command, input=text.encode("utf-8"), capture_output=True, check=True)
@@ -92,7 +99,7 @@ def read_stems(lexicon):
     return sorted(s for s in stems if s)
 
 
-def extract(ipadic_dir, shorts, stems, counts):
+def extract(ipadic_dir, shorts, stems, counts, pages_line=""):
     words = {}
     for name in WORD_FILES:
         path = os.path.join(ipadic_dir, name)
@@ -112,25 +119,27 @@ def extract(ipadic_dir, shorts, stems, counts):
     lines = [
         f"{s}\t{p}\t{b}\t{stem_length(s, b, p.split(',')[0])}\t{c}\t{counts[(s, b)]}\n" for (s, p, b), c in order
     ]
-    return HEADER + "".join(lines)
+    return HEADER + pages_line + "".join(lines)
 
 
 def main(argv=None):
     import argparse
 
-    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    lexicon = os.path.join(root, "data", "source", "lexicon")
+    lexicon = os.path.join(SOURCE, "lexicon")
     ap = argparse.ArgumentParser(description="Writes data/source/lexicon/ipadic-words.tsv from IPAdic's CSVs.")
     ap.add_argument("--ipadic", default="/usr/share/mecab/dic/ipadic", help="IPAdic's CSVs (mecab-ipadic)")
     ap.add_argument("--mecab-dic", help="MeCab's IPAdic folder (default: mecab-ipadic-utf8's)")
-    ap.add_argument("--man", default=manpages.DEFAULT_DIR, help="the manual pages counted (manpages-ja)")
+    ap.add_argument("--man", default=manpages.DEFAULT_DIR,
+                    help=f"the folder of the manual pages counted: only those {manpages.PACKAGE} installs there")
     ap.add_argument("--out", default=os.path.join(lexicon, "ipadic-words.tsv"))
     args = ap.parse_args(argv)
     try:
+        version, pages = manpages.package_pages(folder=args.man)
         shorts = read_short_sources(os.path.join(lexicon, "short-sources.tsv"))
-        text = extract(args.ipadic, shorts, read_stems(lexicon), corpus_counts(args.mecab_dic, args.man))
+        text = extract(args.ipadic, shorts, read_stems(lexicon), corpus_counts(args.mecab_dic, pages),
+                       PAGES_LINE.format(package=manpages.PACKAGE, version=version))
     except (SourceError, AnalyserError, OSError) as e:
-        print(f"extract-ipadic-words: {e}")
+        print(f"extract-ipadic-words: {e}", file=sys.stderr)
         return 1
     with open(args.out, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)

@@ -11,7 +11,7 @@ ABOVE_THRESHOLD = 3
 def parse(argv):
     p = argparse.ArgumentParser(
         prog="audit-dictionary",
-        description="Converts a corpus with sorivant-convert --explain and reports each substitution that a "
+        description="Converts a corpus with the sorivant module's explain and reports each substitution that a "
                     "morphological analysis (MeCab) shows to fire inside a word, on the wrong part of speech "
                     "or on another word than its row stands for.")
     p.add_argument("corpus", nargs="*", help="plain text files, one paragraph a line (# lines skipped)")
@@ -21,7 +21,8 @@ def parse(argv):
                    help=f"add the sentences of the manual pages under DIR (default {manpages.DEFAULT_DIR})")
     p.add_argument("--unidic", action="store_true", help="analyse with UniDic (unidic-mecab) instead of IPAdic")
     p.add_argument("--mecab-dic", metavar="DIR", help="the MeCab dictionary folder to use")
-    p.add_argument("--convert", metavar="PROGRAM", help="sorivant-convert to run (default: build/*/bin, then PATH)")
+    p.add_argument("--module", metavar="DIR",
+                   help="the folder holding the sorivant Python module (default: sys.path, then build/dev/python)")
     p.add_argument("--max-per-1000", type=float, metavar="X",
                    help="fail (exit 3) above X flagged substitutions per 1000 substitutions")
     p.add_argument("--max-per-kind", type=int, metavar="N", help="fail (exit 3) when a kind is flagged more than N times")
@@ -49,19 +50,17 @@ def gather(args):
 
 def run(args):
     texts = gather(args)
-    rows, row_map = dictionary.load(args.dictionary, args.rows)
+    dic, rows, row_map = dictionary.load(args.dictionary, args.rows, args.module)
     mecab = analyser.MeCab(unidic=args.unidic, folder=args.mecab_dic)
-    converter = explain.find_converter(args.convert)
-    hits, warnings = explain.substitutions(converter, args.dictionary, texts)
-    if warnings:
-        print(warnings, file=sys.stderr)
+    hits = explain.substitutions(dic, texts)
     audit = report.Audit(args.dictionary, row_map or "", f"mecab {mecab.dicdir}", texts)
 
     changing = []
     for h in hits:
         row = rows[h.row - 1] if 1 <= h.row <= len(rows) else None
         if row is None:
-            raise explain.ExplainError(f"--explain names dictionary line {h.row}, beyond its {len(rows)} rows")
+            raise explain.ExplainError(f"explain names dictionary line {h.row}, beyond its {len(rows)} rows")
+        row.source, row.dialect = h.source, h.dialect
         text = texts[h.sentence]
         if text[h.start:h.start + len(row.source)] != row.source:
             raise explain.ExplainError(f"line {row.line} of {args.dictionary} ({row.source}) is not at column "

@@ -7,12 +7,20 @@ import sys
 import tempfile
 import unittest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "audit-fixture")
 TOOL = os.path.join(ROOT, "scripts", "audit-dictionary")
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
 
-from audit import manpages, sentences  # noqa: E402
+from sorivant_data.audit import analyser, manpages, sentences  # noqa: E402
+
+
+def setUpModule():
+    # Said plainly here rather than as a failed audit further on.
+    try:
+        analyser.MeCab()
+    except analyser.AnalyserError as e:
+        raise RuntimeError(f"this test needs MeCab with IPAdic: {e}") from None
 
 
 def expectations():
@@ -64,7 +72,7 @@ class AuditFixture(unittest.TestCase):
                 self.assertEqual(self.found.get(sentence, set()), kinds)
 
     def test_every_kind_is_exercised(self):
-        from audit import checks
+        from sorivant_data.audit import checks
         wanted = {k.name for k in checks.KINDS}
         shown = set().union(*(k for _, k in expectations()))
         self.assertEqual(shown, wanted)
@@ -87,7 +95,7 @@ class AuditFixture(unittest.TestCase):
 @unittest.skipUnless(os.path.isfile("/var/lib/mecab/dic/unidic/sys.dic"), "unidic-mecab is not installed")
 class WithUniDic(unittest.TestCase):
     def test_parts_of_speech_read_alike_and_correct_conversions_pass(self):
-        from audit import checks
+        from sorivant_data.audit import checks
         pos_kinds = {k.name for k in checks.KINDS} - {"inside-word", "wrong-word"}
         with tempfile.TemporaryDirectory() as tmp:
             code, _, errors, found = audit(tmp, "--unidic")
@@ -147,6 +155,16 @@ class RowMap(unittest.TestCase):
         for sentence, kinds in expectations():
             with self.subTest(sentence=sentence):
                 self.assertEqual(found.get(sentence, set()), kinds - {"wrong-word"})
+
+    def test_a_dictionary_the_program_refuses_is_an_error_naming_file_and_line(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            dic = os.path.join(tmp, "d.dic")
+            with open(dic, "wb") as f:
+                f.write("ので,けぇ\r\nカンマなし\r\n".encode("cp932"))
+            code, _, errors, _ = audit(tmp, dic=dic)
+        self.assertEqual(code, 1)
+        self.assertIn("d.dic", errors)
+        self.assertIn("2 行目", errors)
 
     def test_a_bad_row_map_is_an_error_naming_file_and_line(self):
         with open(os.path.join(FIXTURE, "fixture.rows.tsv"), encoding="utf-8") as f:

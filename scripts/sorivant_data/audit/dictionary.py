@@ -2,7 +2,7 @@
 import os
 from dataclasses import dataclass
 
-MAX_DIALECT = 20
+from .explain import ExplainError, open_dictionary
 
 
 class DictionaryError(Exception):
@@ -12,8 +12,8 @@ class DictionaryError(Exception):
 @dataclass
 class Row:
     line: int  # 1-based line in the .dic
-    source: str
-    dialect: str
+    source: str = ""  # source and dialect as the scan reports them where the row fires
+    dialect: str = ""
     origin: str = ""  # data/source file and line (hiroshima/phrases.tsv:12), '' without a row map
     lemma: str = ""
     pos: str = ""
@@ -21,26 +21,6 @@ class Row:
     def family(self):
         """The source line the row was expanded from, without the lexicon line that filled it in."""
         return self.origin.split(" + ")[0] if self.origin else f"{self.line}行目"
-
-
-def read_dic(path):
-    """Rows as the loader reads them: code page 932, the first comma splits, 20 dialect characters kept."""
-    try:
-        with open(path, "rb") as f:
-            data = f.read()
-    except OSError as e:
-        raise DictionaryError(f"{path}: {e.strerror}") from e
-    text = data.decode("cp932", errors="replace")
-    lines = text.split("\r\n" if "\r\n" in text else "\n")
-    if lines and lines[-1] == "":
-        lines.pop()
-    rows = []
-    for i, line in enumerate(lines, 1):
-        source, comma, dialect = line.partition(",")
-        if not comma:
-            raise DictionaryError(f"{path}:{i}: no comma in the line")
-        rows.append(Row(i, source, dialect[:MAX_DIALECT]))
-    return rows
 
 
 def row_map_path(dic_path):
@@ -76,14 +56,19 @@ def read_row_map(path, rows):
                               "the map does not belong to this dictionary (rebuild both)")
 
 
-def load(dic_path, map_path=None):
-    """The rows, and the row map read (its path) or None when there is none."""
-    rows = read_dic(dic_path)
+def load(dic_path, map_path=None, module_dir=None):
+    """The dictionary as the program loads it, its rows, and the row map read (its path)
+    or None when there is none."""
+    try:
+        dictionary = open_dictionary(dic_path, module_dir)
+    except ExplainError as e:
+        raise DictionaryError(str(e)) from e
+    rows = [Row(n) for n in range(1, len(dictionary) + 1)]
     path = map_path or row_map_path(dic_path)
     if map_path is None and not os.path.isfile(path):
-        return rows, None
+        return dictionary, rows, None
     try:
         read_row_map(path, rows)
     except OSError as e:
         raise DictionaryError(f"{path}: {e.strerror}") from e
-    return rows, path
+    return dictionary, rows, path

@@ -2,6 +2,7 @@
 import gzip
 import os
 import re
+import subprocess
 
 DEFAULT_DIR = "/usr/share/man/ja"
 
@@ -276,8 +277,35 @@ class NoPages(FileNotFoundError):
     pass
 
 
-def corpus_paragraphs(folder=DEFAULT_DIR):
-    paths = page_files(folder)
+PACKAGE = "manpages-ja"
+
+
+def _dpkg_query(*args):
+    try:
+        done = subprocess.run(["dpkg-query", *args], capture_output=True, text=True, check=False)
+    except OSError as e:
+        raise NoPages(f"cannot run dpkg-query to list {PACKAGE}'s pages: {e.strerror}") from e
+    if done.returncode != 0:
+        raise NoPages(f"{PACKAGE} is not installed (dpkg-query: {done.stderr.strip()}): apt-get install {PACKAGE}")
+    return done.stdout
+
+
+def package_pages(package=PACKAGE, folder=DEFAULT_DIR):
+    """(version, pages): the pages the package itself installs under folder, whatever
+    other packages put beside them, so what is counted on them is the same on every machine."""
+    version = _dpkg_query("-W", "-f=${Version}", package).strip()
+    prefix = folder.rstrip("/") + "/"
+    pages = sorted(p for p in _dpkg_query("-L", package).splitlines()
+                   if p.startswith(prefix) and os.path.isfile(p))
+    if not pages:
+        raise NoPages(f"{package} {version} lists no manual pages under {folder}")
+    return version, pages
+
+
+def corpus_paragraphs(folder=DEFAULT_DIR, paths=None):
+    """The paragraphs of every page under folder, or of the pages named."""
+    if paths is None:
+        paths = page_files(folder)
     if not paths:
         raise NoPages(f"no manual pages under {folder} (Debian package manpages-ja)")
     for path in paths:

@@ -1,14 +1,16 @@
-"""Rules of the dictionary generator (scripts/dictionaries) on small source trees of its own."""
+"""Rules of the dictionary generator (scripts/sorivant_data/dictionaries) on small source trees of its own."""
 import os
+import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
 
-from dictionaries import Builder, SourceError  # noqa: E402
-from dictionaries.main import build_all  # noqa: E402
+from sorivant_data.dictionaries import Builder, SourceError  # noqa: E402
+from sorivant_data.dictionaries.main import build_all  # noqa: E402
 
 # The shared language tables of the real tree: conjugation classes, sound changes.
 SHARED = ("forms/classes.tsv", "forms/sounds.tsv", "forms/western.tsv", "forms/adverbial.tsv", "forms/aspects.tsv")
@@ -269,6 +271,59 @@ class BuildDictionaries(unittest.TestCase):
                 with self.assertRaises(SourceError) as e:
                     build(files)
                 self.assertIn(expected, str(e.exception))
+
+
+class OwnCorpus(unittest.TestCase):
+    """The rows are ranked on data/corpus alone: the tests' sentences never move one."""
+
+    @staticmethod
+    def tree(root):
+        """A copy of the generator, data/source, data/corpus and the tests' sentences."""
+        shutil.copytree(os.path.join(ROOT, "scripts", "sorivant_data"), os.path.join(root, "scripts", "sorivant_data"),
+                        ignore=shutil.ignore_patterns("tests", "__pycache__"))
+        shutil.copy(os.path.join(ROOT, "scripts", "build-dictionaries"), os.path.join(root, "scripts"))
+        for folder in (("data", "source"), ("data", "corpus"), ("tests", "golden")):
+            shutil.copytree(os.path.join(ROOT, *folder), os.path.join(root, *folder))
+
+    @staticmethod
+    def run_build(root, out):
+        os.makedirs(out)
+        done = subprocess.run([sys.executable, "-B", os.path.join(root, "scripts", "build-dictionaries"), "--out", out],
+                              capture_output=True, text=True)
+        if done.returncode != 0:
+            raise AssertionError(done.stderr)
+        return done.stdout
+
+    @staticmethod
+    def dics(folder):
+        out = {}
+        for name in sorted(os.listdir(folder)):
+            if name.endswith(".dic"):
+                with open(os.path.join(folder, name), "rb") as f:
+                    out[name] = f.read()
+        return out
+
+    def test_a_sentence_added_to_a_test_leaves_the_dictionaries_as_they_are(self):
+        with tempfile.TemporaryDirectory() as root:
+            self.tree(root)
+            report = self.run_build(root, os.path.join(root, "first"))
+            shipped = self.dics(os.path.join(root, "first"))
+            self.assertEqual(shipped, self.dics(os.path.join(ROOT, "data")))
+            # A sentence that fires a row the cap drops would keep that row, were it ranked on.
+            dropped = [line.split("dropped (over 10000 rows): ", 1)[1].split(",", 1)[0]
+                       for line in report.splitlines() if "dropped (over" in line]
+            self.assertTrue(dropped, "both dictionaries are over the cap, so something is dropped")
+            sentence = f"{dropped[0]}。\n"
+            for name in os.listdir(os.path.join(root, "tests", "golden")):
+                with open(os.path.join(root, "tests", "golden", name), "a", encoding="utf-8") as f:
+                    f.write(f"{sentence.strip()}\t{sentence.strip()}\n")
+            self.run_build(root, os.path.join(root, "tests-grown"))
+            self.assertEqual(self.dics(os.path.join(root, "tests-grown")), shipped)
+            # The same sentence in the data build's own corpus does move a row.
+            with open(os.path.join(root, "data", "corpus", "prose-ja.txt"), "a", encoding="utf-8") as f:
+                f.write(sentence)
+            self.run_build(root, os.path.join(root, "corpus-grown"))
+            self.assertNotEqual(self.dics(os.path.join(root, "corpus-grown")), shipped)
 
 
 if __name__ == "__main__":

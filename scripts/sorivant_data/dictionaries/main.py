@@ -3,6 +3,7 @@ import argparse
 import os
 import sys
 
+from ..paths import CORPUS, DATA, SOURCE
 from .builder import Builder
 from .sources import SourceError, read_dialects
 from .writing import write_dic, write_row_map
@@ -37,27 +38,25 @@ def build_all(source, out, max_rows=MAX_ROWS, report=print, corpus=()):
             report(f"  dropped (over {max_rows} rows): {r.source},{r.dialect}  [{r.describe()}]")
 
 
+def corpus_files(folder=CORPUS):
+    """The data build's own corpus: every .txt of data/corpus, so the tests' sentences never move a row."""
+    try:
+        names = os.listdir(folder)
+    except OSError as e:
+        raise SourceError(f"{folder}: {e.strerror}") from e
+    return sorted(os.path.join(folder, n) for n in names if n.endswith(".txt"))
+
+
 def main(argv=None):
-    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     ap = argparse.ArgumentParser(description="Builds data/*.dic and their row maps from data/source/.")
-    ap.add_argument("--source", default=os.path.join(root, "data", "source"))
-    ap.add_argument("--out", default=os.path.join(root, "data"))
+    ap.add_argument("--source", default=SOURCE)
+    ap.add_argument("--out", default=DATA)
     ap.add_argument("--max-rows", type=int, default=MAX_ROWS)
-    ap.add_argument(
-        "--corpus", nargs="*", help="text the rows are ranked on over the cap (default: tests/golden, tests/corpus)"
-    )
+    ap.add_argument("--corpus", nargs="*", help="text the rows are ranked on over the cap (default: data/corpus/*.txt)")
     ap.add_argument("--quiet", action="store_true")
     args = ap.parse_args(argv)
-    if args.corpus is None:
-        tests = os.path.join(root, "tests")
-        args.corpus = sorted(
-            os.path.join(tests, folder, name)
-            for folder in ("golden", "corpus")
-            for name in (os.listdir(os.path.join(tests, folder)) if os.path.isdir(os.path.join(tests, folder)) else ())
-            if name.endswith((".tsv", ".txt"))
-        )
     try:
-        corpus = read_corpus(args.corpus)
+        corpus = read_corpus(corpus_files() if args.corpus is None else args.corpus)
         build_all(args.source, args.out, args.max_rows, (lambda _: None) if args.quiet else print, corpus)
     except SourceError as e:
         print(f"build-dictionaries: {e}", file=sys.stderr)
