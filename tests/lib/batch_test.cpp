@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "cli/Messages.h"
 #include "cli/Options.h"
@@ -119,7 +120,10 @@ TEST_F(Batch, WritingOverAnInputIsRefused) {
     Write(dir_ / "in" / "a.txt", text);
     Write(dir_ / "in" / "b.txt", text);
     fs::create_directories(dir_ / "out");
-    fs::create_symlink(dir_ / "in" / "b.txt", dir_ / "out" / "b.txt");
+    // Windows grants symbolic links to few users; a hard link is the same file too.
+    std::error_code noSymlinks;
+    fs::create_symlink(dir_ / "in" / "b.txt", dir_ / "out" / "b.txt", noSymlinks);
+    if (noSymlinks) fs::create_hard_link(dir_ / "in" / "b.txt", dir_ / "out" / "b.txt");
     // The input itself, and an output that links to another input.
     EXPECT_EQ(Run({"-o", dir_ / "in", dir_ / "in" / "a.txt"}), 3);
     EXPECT_NE(err_.find("同じファイル"), std::string::npos) << err_;
@@ -139,7 +143,7 @@ TEST_F(Batch, PlanSkipsFoldersWithoutRecurseAndRefusesTwoInputsForOneOutput) {
     EXPECT_EQ(plan.items[0].output, dir_ / "out" / "same.txt");
     ASSERT_EQ(plan.refused.size(), 1u);
     const std::string refused = cli::BatchNoteText(plan.refused[0]);
-    EXPECT_NE(refused.find("q/same.txt"), std::string::npos) << refused;
+    EXPECT_NE(refused.find((fs::path("q") / "same.txt").string()), std::string::npos) << refused;
     ASSERT_EQ(plan.skipped.size(), 1u);
     EXPECT_NE(cli::BatchNoteText(plan.skipped[0]).find("-r"), std::string::npos);
 }
