@@ -25,6 +25,14 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/SorivantConfig.cmake
 if(CMAKE_DL_LIBS)
   set(SORIVANT_PC_DL -l${CMAKE_DL_LIBS})
 endif()
+# The header says dllimport unless SORIVANT_STATIC, so on Windows the flags
+# name the DLL's import library: -lsorivant would take libsorivant.a in a
+# program linked with -static.
+if(WIN32)
+  set(SORIVANT_PC_LINK -l:${CMAKE_IMPORT_LIBRARY_PREFIX}sorivant${CMAKE_IMPORT_LIBRARY_SUFFIX})
+else()
+  set(SORIVANT_PC_LINK -lsorivant)
+endif()
 # Relative to the .pc file, so a moved installation still answers right.
 file(RELATIVE_PATH SORIVANT_PC_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/sorivant.pc.in ${CMAKE_CURRENT_BINARY_DIR}/sorivant.pc
