@@ -11,11 +11,14 @@ sorivant_packages=(
   qt6-translations-l10n
   desktop-file-utils appstream
 )
-# For scripts/check-deb and scripts/build-windows only.
+# For scripts/check-deb only.
 sorivant_deb_check_packages=(debootstrap dpkg-dev xvfb xdotool x11-apps netpbm)
 # For scripts/check-desktop only.
 sorivant_desktop_check_packages=(xvfb xdotool x11-utils imagemagick openbox xclip)
-sorivant_windows_packages=(g++-mingw-w64-x86-64 wine wine64 googletest)
+# For scripts/build-windows (which scripts/test runs): the posix-threads
+# cross compiler, wine to run what it builds, GoogleTest's sources to build
+# for Windows.
+sorivant_windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest)
 
 sorivant_install_deps() {
   local missing=()
