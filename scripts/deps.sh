@@ -16,9 +16,9 @@ sorivant_deb_check_packages=(debootstrap dpkg-dev xvfb xdotool x11-apps netpbm)
 # For scripts/check-desktop only.
 sorivant_desktop_check_packages=(xvfb xdotool x11-utils imagemagick openbox xclip)
 # For scripts/build-windows (which scripts/test runs): the posix-threads
-# cross compiler, wine to run what it builds, GoogleTest's sources to build
-# for Windows.
-sorivant_windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest)
+# cross compiler, wine to run what it builds (in a Japanese locale made from
+# the locales package) and GoogleTest's sources to build for Windows.
+sorivant_windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest locales)
 
 sorivant_install_deps() {
   local missing=()
