@@ -1,6 +1,8 @@
 // The safe replace on Windows, through the C runtime so that failures keep
 // an errno like everywhere else. A running save holds its temporary file
-// open without delete sharing, so a later save can remove only leftovers.
+// open without delete sharing, so a later save can remove only leftovers;
+// from its closing to its rename the file looks like one, so that step and
+// the removal of leftovers take turns (SaveTurn).
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -75,6 +77,26 @@ DWORD LinkCount(const std::wstring& target) {
     return links;
 }
 
+// One at a time across the session's saves, threads and processes alike.
+// Without the named mutex (it could not be made) a save goes on unguarded.
+class SaveTurn {
+  public:
+    SaveTurn() : mutex_(::CreateMutexW(nullptr, FALSE, L"Local\\sorivant-save-turn")) {
+        // WAIT_ABANDONED (a save killed holding it) hands it over as well.
+        if (mutex_ != nullptr) ::WaitForSingleObject(mutex_, INFINITE);
+    }
+    ~SaveTurn() {
+        if (mutex_ == nullptr) return;
+        ::ReleaseMutex(mutex_);
+        ::CloseHandle(mutex_);
+    }
+    SaveTurn(const SaveTurn&) = delete;
+    SaveTurn& operator=(const SaveTurn&) = delete;
+
+  private:
+    HANDLE mutex_;
+};
+
 int WriteInPlace(const std::wstring& target, std::string_view bytes, bool& touched) {
     FileDescriptor fd(::_wopen(target.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT));
     if (fd.get() < 0) return errno;
@@ -91,6 +113,7 @@ int WriteInPlace(const std::wstring& target, std::string_view bytes, bool& touch
 int RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
     const std::wstring prefix(kTemporaryPrefix.begin(), kTemporaryPrefix.end());
     const std::filesystem::path pattern = folder / (prefix + L"*");
+    const SaveTurn turn;
     WIN32_FIND_DATAW found{};
     HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return 0;
@@ -154,17 +177,21 @@ ReplaceResult ReplaceLinkChainEnd(const std::filesystem::path& end, std::string_
     int& error = result.error;
     error = WriteAll(fd.get(), bytes);
     if (!error && ::_commit(fd.get()) != 0) error = errno;
-    if (fd.Close() != 0 && !error) error = errno;
     if (error) {
+        fd.Close();
         ::_wunlink(temporary.c_str());
         return result;
     }
 
+    // The temporary file stays open, and so its own, while the old file is
+    // written in place.
     result.writtenInPlace = exists && LinkCount(targetName) > 1;
     if (result.writtenInPlace) {
         bool touched = false;
         error = WriteInPlace(targetName, bytes, touched);
         if (error && touched) {
+            const SaveTurn turn;
+            fd.Close();
             const std::wstring kept =
                 (folder / KeptTextName(std::wstring_view(temporary))).wstring();
             result.newTextKeptIn =
@@ -172,10 +199,17 @@ ReplaceResult ReplaceLinkChainEnd(const std::filesystem::path& end, std::string_
                                                                                        : temporary;
             return result;
         }
+        fd.Close();
         ::_wunlink(temporary.c_str());
         return result;
     }
 
+    const SaveTurn turn;
+    if (fd.Close() != 0) {
+        error = errno;
+        ::_wunlink(temporary.c_str());
+        return result;
+    }
     // ReplaceFileW keeps the old file's attributes, security and owner.
     if (exists && ::ReplaceFileW(targetName.c_str(), temporary.c_str(), nullptr,
                                  REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
