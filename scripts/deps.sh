@@ -19,6 +19,8 @@ sorivant_desktop_check_packages=(xvfb xdotool x11-utils imagemagick openbox xcli
 # cross compiler, wine to run what it builds (in a Japanese locale made from
 # the locales package) and GoogleTest's sources to build for Windows.
 sorivant_windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest locales)
+# For the web page (scripts/web, and its browser tests in scripts/test).
+sorivant_web_packages=(emscripten node-acorn chromium chromium-driver python3-selenium)
 
 sorivant_install_deps() {
   local missing=()

@@ -63,7 +63,11 @@ void Cp932Choices::Learn(std::string_view bytes) {
         // Copied when shared, so a copy handed to another thread never
         // changes under it.
         if (!codes_ || codes_.use_count() > 1) {
+#if defined(__cpp_lib_smart_ptr_for_overwrite)
             auto own = std::make_shared_for_overwrite<std::uint16_t[]>(kUnits);
+#else  // libc++ 13 (WebAssembly) lacks it
+            std::shared_ptr<std::uint16_t[]> own(new std::uint16_t[kUnits]);
+#endif
             std::copy_n(Codes(), kUnits, own.get());
             codes_ = std::move(own);
         }

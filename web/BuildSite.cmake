@@ -1,0 +1,31 @@
+# Gathers the site: the page's files, the program's icon, the shipped
+# dictionaries and their row maps under ASCII names, and a service worker
+# whose cache is named after the files' hash.
+# cmake -DSOURCE_DIR=... -DSITE_DIR=... -P BuildSite.cmake
+file(GLOB page RELATIVE ${SOURCE_DIR}/web/site ${SOURCE_DIR}/web/site/*)
+list(REMOVE_ITEM page sw.js.in)
+foreach(f IN LISTS page)
+  configure_file(${SOURCE_DIR}/web/site/${f} ${SITE_DIR}/${f} COPYONLY)
+endforeach()
+configure_file(${SOURCE_DIR}/resources/icons/app.svg ${SITE_DIR}/icon.svg COPYONLY)
+foreach(pair "hiroshima;広島弁" "bingo;備後弁")
+  list(GET pair 0 ascii)
+  list(GET pair 1 name)
+  configure_file(${SOURCE_DIR}/data/${name}.dic ${SITE_DIR}/dic/${ascii}.dic COPYONLY)
+  configure_file(${SOURCE_DIR}/data/${name}.rows.tsv ${SITE_DIR}/dic/${ascii}.rows.tsv COPYONLY)
+endforeach()
+
+file(GLOB_RECURSE files RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(hashes "")
+set(quoted "'./'")
+foreach(f IN LISTS files)
+  file(SHA256 ${SITE_DIR}/${f} h)
+  string(APPEND hashes "${f}=${h}\n")
+  string(APPEND quoted ", '${f}'")
+endforeach()
+string(SHA256 SITE_HASH "${hashes}")
+string(SUBSTRING ${SITE_HASH} 0 16 SITE_HASH)
+set(SITE_FILES ${quoted})
+configure_file(${SOURCE_DIR}/web/site/sw.js.in ${SITE_DIR}/sw.js @ONLY)

@@ -1,0 +1,108 @@
+// Converts off the page's thread, so typing never waits for a conversion.
+// Messages in: {type: "dialect", id, dialect} | {type: "userDictionary", id,
+// name, bytes} | {type: "convert", id, text} | {type: "file", id, file}.
+// Each gets one answer with the same id.
+'use strict';
+importScripts('sorivant.js', 'sorivant-api.js');
+
+const kShipped = {
+  hiroshima: {name: '広島弁.dic', dic: 'dic/hiroshima.dic', rows: 'dic/hiroshima.rows.tsv'},
+  bingo: {name: '備後弁.dic', dic: 'dic/bingo.dic', rows: 'dic/bingo.rows.tsv'},
+};
+// Beyond this many characters the output is shown without its marks: a page
+// holding hundreds of thousands of them would stall the browser.
+const kMarkLimit = 200000;
+
+let sorivant = null;
+let dictionary = null;
+const started = Sorivant.create(SorivantModule).then((s) => (sorivant = s));
+
+async function fetchOk(url, as) {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url}: ${response.status}`);
+  return as === 'text' ? response.text() : new Uint8Array(await response.arrayBuffer());
+}
+
+function describe(dic) {
+  return {name: dic.name, rows: dic.rows, encoding: dic.encoding, cutLines: dic.cutLines,
+          damagedLines: dic.damagedLines};
+}
+
+function use(dic) {
+  if (dictionary) dictionary.dispose();
+  dictionary = dic;
+  return {type: 'dictionary', dictionary: describe(dic)};
+}
+
+async function loadShipped(key) {
+  const shipped = kShipped[key];
+  if (!shipped) throw new Error(`no dialect ${key}`);
+  const [bytes, rows] = await Promise.all([fetchOk(shipped.dic), fetchOk(shipped.rows, 'text')]);
+  return use(sorivant.loadDictionary(bytes, {name: shipped.name, rowMap: rows}));
+}
+
+function loadUser(name, bytes) {
+  try {
+    return use(sorivant.loadDictionary(bytes, {name}));
+  } catch (e) {
+    if (!(e instanceof Sorivant.SorivantError)) throw e;
+    // The dictionary in force stays.
+    return {type: 'dictionaryError',
+            error: {reason: e.reason, file: e.file, line: e.line, message: e.message}};
+  }
+}
+
+function convert(text) {
+  const out = dictionary.convert(text);
+  if (text.length > kMarkLimit) return {type: 'converted', text: out, marks: null, rows: null};
+  const marks = dictionary.markNumbers(text);
+  const rows = {};
+  for (let i = 6; i < marks.length; i += Sorivant.markFields) {
+    const line = marks[i] + 1;
+    if (!(line in rows)) rows[line] = dictionary.row(line);
+  }
+  return {type: 'converted', text: out, marks, rows};
+}
+
+// A file read a block at a time and converted as it is read; the output goes
+// into a Blob, which the browser may keep out of the page's memory.
+async function convertFile(file) {
+  const converter = dictionary.openFileConverter();
+  const parts = [];
+  try {
+    for (let at = 0; at < file.size; at += Sorivant.blockSize) {
+      const block = await file.slice(at, at + Sorivant.blockSize).arrayBuffer();
+      parts.push(converter.feed(new Uint8Array(block)));
+    }
+    parts.push(converter.finish());
+  } finally {
+    converter.dispose();
+  }
+  const result = converter.result();
+  const answer = {type: 'fileConverted', name: file.name, size: file.size, result,
+                  blob: new Blob(parts, {type: file.type || 'text/plain'}), text: null};
+  // A file small enough also shows in the boxes, as the program opens it.
+  if (file.size <= Sorivant.blockSize) {
+    const decoded = sorivant.decodeFile(new Uint8Array(await file.arrayBuffer()));
+    if (!decoded.badByte) answer.text = decoded.text;
+  }
+  return answer;
+}
+
+self.onmessage = async (event) => {
+  const m = event.data;
+  let answer;
+  try {
+    await started;
+    if (m.type === 'dialect') answer = await loadShipped(m.dialect);
+    else if (m.type === 'userDictionary') answer = loadUser(m.name, m.bytes);
+    else if (m.type === 'convert') answer = convert(m.text);
+    else if (m.type === 'file') answer = await convertFile(m.file);
+    else throw new Error(`unknown message ${m.type}`);
+  } catch (e) {
+    answer = {type: 'failure', message: String(e && e.message ? e.message : e)};
+  }
+  answer.id = m.id;
+  answer.request = m.type;
+  self.postMessage(answer, answer.marks ? [answer.marks.buffer] : []);
+};

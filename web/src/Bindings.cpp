@@ -1,0 +1,179 @@
+// The module's face to JavaScript. Nothing thrown crosses it: a failure comes
+// back as an object with a reason code, a line and the account in Japanese.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <new>
+#include <optional>
+
+#include "web/src/WebDictionary.h"
+#include "web/src/WebFileConverter.h"
+
+namespace sorivant::web {
+namespace {
+
+using emscripten::val;
+
+const char* ReasonCode(DictionaryError::Why why) {
+    using Why = DictionaryError::Why;
+    switch (why) {
+        case Why::Described: return "described";
+        case Why::NoName: return "noName";
+        case Why::NameNotText: return "nameNotText";
+        case Why::NameHasFolder: return "nameHasFolder";
+        case Why::NotFound: return "notFound";
+        case Why::CannotOpen: return "cannotOpen";
+        case Why::CannotRead: return "cannotRead";
+        case Why::TooLarge: return "tooLarge";
+        case Why::LineTooLong: return "lineTooLong";
+        case Why::EmptyLine: return "emptyLine";
+        case Why::NoComma: return "noComma";
+        case Why::EmptySource: return "emptySource";
+        case Why::TooManyRows: return "tooManyRows";
+    }
+    return "described";
+}
+
+val Failure(const char* reason, const std::string& file, std::size_t line,
+            const std::string& message) {
+    val error = val::object();
+    error.set("reason", reason);
+    error.set("file", file);
+    error.set("line", line);
+    error.set("message", message);
+    val result = val::object();
+    result.set("error", error);
+    return result;
+}
+
+val Bytes(std::string_view bytes) {
+    return val::global("Uint8Array")
+        .new_(emscripten::typed_memory_view(bytes.size(),
+                                            reinterpret_cast<const unsigned char*>(bytes.data())));
+}
+
+val Numbers(const std::vector<std::size_t>& numbers) {
+    val list = val::array();
+    for (std::size_t n : numbers) list.call<void>("push", n);
+    return list;
+}
+
+val LoadDictionary(const std::string& bytes, const std::string& name) {
+    try {
+        auto dic = std::make_shared<WebDictionary>(ParseDictionary(bytes, name));
+        val result = val::object();
+        result.set("dictionary", dic);
+        return result;
+    } catch (const DictionaryError& e) {
+        return Failure(ReasonCode(e.why()), e.file(), e.line(), e.what());
+    } catch (const std::bad_alloc&) {
+        return Failure("outOfMemory", name, 0, DictionaryFailureAccount(name, 0, "メモリが足りません。"));
+    }
+}
+
+std::string EncodingOf(const WebDictionary& d) {
+    return EncodingName(d.Dic().Report().encoding);
+}
+
+val CutLines(const WebDictionary& d) { return Numbers(d.Dic().Report().cutLines); }
+
+val DamagedLines(const WebDictionary& d) {
+    val list = val::array();
+    for (const DamagedLine& line : d.Dic().UndecodableLines()) {
+        val item = val::object();
+        item.set("line", line.line);
+        item.set("firstBadByte", line.firstBadByte);
+        list.call<void>("push", item);
+    }
+    return list;
+}
+
+std::size_t Rows(const WebDictionary& d) { return d.Dic().DicCount(); }
+std::u16string SourceOf(const WebDictionary& d, std::size_t row) {
+    return row < d.Dic().DicCount() ? d.Dic().DicTable()[row].SourceText : std::u16string();
+}
+std::u16string DialectOf(const WebDictionary& d, std::size_t row) {
+    return row < d.Dic().DicCount() ? d.Dic().DicTable()[row].DialectText : std::u16string();
+}
+
+// Seven numbers a substitution, flat, so a long text's marks cross over as one
+// array: inStart, inEnd, outStart, outEnd, line, column, row.
+val Mark(const WebDictionary& d, const std::u16string& text) {
+    const std::vector<MarkedSubstitution> marks = d.Mark(text);
+    static_assert(sizeof(MarkedSubstitution) == 7 * sizeof(std::uint32_t));
+    return val::global("Uint32Array")
+        .new_(emscripten::typed_memory_view(marks.size() * 7,
+                                            reinterpret_cast<const std::uint32_t*>(marks.data())));
+}
+
+std::optional<TextEncoding> ForcedEncoding(const std::string& name) {
+    if (name == "Shift_JIS") return TextEncoding::Cp932;
+    if (name == "UTF-8") return TextEncoding::Utf8;
+    return std::nullopt;
+}
+
+std::shared_ptr<WebFileConverter> OpenFileConverter(const WebDictionary& d,
+                                                    const std::string& forced) {
+    return std::make_shared<WebFileConverter>(d.Ptr(), ForcedEncoding(forced));
+}
+
+val Feed(WebFileConverter& c, const std::string& bytes) {
+    std::string out;
+    c.Feed(bytes, out);
+    return Bytes(out);
+}
+
+val Finish(WebFileConverter& c) {
+    std::string out;
+    c.Finish(out);
+    return Bytes(out);
+}
+
+val Result(const WebFileConverter& c) {
+    const FileConversionResult r = c.Result();
+    val result = val::object();
+    result.set("status", r.undecodable ? "undecodable" : "ok");
+    result.set("badByte", r.badByte);
+    result.set("encoding", EncodingName(r.encoding));
+    result.set("unmappable", r.unmappable);
+    return result;
+}
+
+// A file's text for showing, decoded as a conversion would read it.
+val DecodeFile(const std::string& bytes) {
+    const TextEncoding encoding = DetectEncoding(bytes);
+    DecodeProblems problems;
+    val result = val::object();
+    result.set("text", DecodeText(bytes, encoding, &problems));
+    result.set("encoding", EncodingName(encoding));
+    result.set("badByte", problems.empty() ? 0 : problems.offsets.front() + 1);
+    return result;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(sorivant) {
+    using namespace emscripten;
+    class_<WebDictionary>("Dictionary")
+        .smart_ptr<std::shared_ptr<WebDictionary>>("DictionaryPtr")
+        .function("convert", &WebDictionary::Convert)
+        .function("mark", &Mark)
+        .function("setRowMap", &WebDictionary::SetRowMap)
+        .function("originOf", &WebDictionary::OriginOf)
+        .function("sourceOf", &SourceOf)
+        .function("dialectOf", &DialectOf)
+        .function("rows", &Rows)
+        .function("encoding", &EncodingOf)
+        .function("cutLines", &CutLines)
+        .function("damagedLines", &DamagedLines)
+        .function("openFileConverter", &OpenFileConverter);
+    class_<WebFileConverter>("FileConverter")
+        .smart_ptr<std::shared_ptr<WebFileConverter>>("FileConverterPtr")
+        .function("feed", &Feed)
+        .function("finish", &Finish)
+        .function("result", &Result);
+    function("loadDictionary", &LoadDictionary);
+    function("decodeFile", &DecodeFile);
+}
+
+}  // namespace sorivant::web
