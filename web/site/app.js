@@ -179,6 +179,10 @@ result.addEventListener('focusout', (event) => {
 
 function shownDictionary(d) {
   $('dictionaryName').textContent = d.name;
+  const cut = d.cutLines;
+  $('dictionaryNote').textContent = cut.length === 0 ? '' :
+    `辞書「${d.name}」で置き換え先が 20 文字を超える行は、20 文字までを使います。` +
+    `20 文字で切った行: ${cut.slice(0, 10).join(', ')}${cut.length > 10 ? ` ほか ${cut.length - 10} 行` : ''}。`;
 }
 
 async function chooseDialect(key) {
@@ -206,7 +210,7 @@ dialect.addEventListener('change', async () => {
 let userDictionary = null;
 
 async function useUserDictionary(picked) {
-  const answer = await ask({type: 'userDictionary', name: picked.name, bytes: picked.bytes});
+  const answer = await ask({type: 'userDictionary', name: picked.name, file: picked.file});
   if (answer.type === 'dictionaryError') {
     const e = answer.error;
     warn(`辞書を読み込めんかったけぇ、今の辞書のままにしとくで。\n${e.message}`);
@@ -226,9 +230,7 @@ async function useUserDictionary(picked) {
   dialect.value = 'user';
   shownDictionary(answer.dictionary);
   $('resultLabel').textContent = picked.name.replace(/\.dic$/i, '');
-  const cut = answer.dictionary.cutLines;
-  say(`辞書「${picked.name}」を読み込みました (${answer.dictionary.rows} 行)。` +
-      (cut.length ? ` 20 文字で切った行: ${cut.slice(0, 10).join(', ')}${cut.length > 10 ? ' ほか' : ''}。` : ''));
+  say(`辞書「${picked.name}」を読み込みました (${answer.dictionary.rows} 行)。`);
   return true;
 }
 
@@ -236,8 +238,7 @@ $('dicFile').addEventListener('change', async (event) => {
   const file = event.target.files[0];
   event.target.value = '';
   if (!file) return;
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  if (await useUserDictionary({name: file.name, bytes})) requestConversion();
+  if (await useUserDictionary({name: file.name, file})) requestConversion();
 });
 
 // ---- files: opened, converted in their own encoding, saved

@@ -196,6 +196,11 @@
       if (options.rowMap) dic.setRowMap(options.rowMap);
       return dic;
     }
+    // The most bytes a dictionary file may hold; reading one more is enough
+    // to have a larger file refused.
+    get maxDictionaryBytes() {
+      return this._m.maxDictionaryBytes;
+    }
     // A file's text as a conversion reads it: {text, encoding, badByte}.
     decodeFile(data) {
       return this._m.decodeFile(bytesOf(data));

@@ -1,6 +1,6 @@
 // Converts off the page's thread, so typing never waits for a conversion.
 // Messages in: {type: "dialect", id, dialect} | {type: "userDictionary", id,
-// name, bytes} | {type: "convert", id, text} | {type: "file", id, file}.
+// name, file} | {type: "convert", id, text} | {type: "file", id, file}.
 // Each gets one answer with the same id.
 'use strict';
 importScripts('sorivant.js', 'sorivant-api.js');
@@ -39,6 +39,11 @@ async function loadShipped(key) {
   if (!shipped) throw new Error(`no dialect ${key}`);
   const [bytes, rows] = await Promise.all([fetchOk(shipped.dic), fetchOk(shipped.rows, 'text')]);
   return use(sorivant.loadDictionary(bytes, {name: shipped.name, rowMap: rows}));
+}
+
+// A user's dictionary is read no further than the largest one allowed.
+async function readStart(file) {
+  return new Uint8Array(await file.slice(0, sorivant.maxDictionaryBytes + 1).arrayBuffer());
 }
 
 function loadUser(name, bytes) {
@@ -95,7 +100,7 @@ self.onmessage = async (event) => {
   try {
     await started;
     if (m.type === 'dialect') answer = await loadShipped(m.dialect);
-    else if (m.type === 'userDictionary') answer = loadUser(m.name, m.bytes);
+    else if (m.type === 'userDictionary') answer = loadUser(m.name, await readStart(m.file));
     else if (m.type === 'convert') answer = convert(m.text);
     else if (m.type === 'file') answer = await convertFile(m.file);
     else throw new Error(`unknown message ${m.type}`);

@@ -60,6 +60,9 @@ val Numbers(const std::vector<std::size_t>& numbers) {
 
 val LoadDictionary(const std::string& bytes, const std::string& name) {
     try {
+        // As a file on disk, one too large for any dictionary is refused unread.
+        if (bytes.size() > Dictionary::kMaxFileBytes)
+            throw DictionaryError(DictionaryError::Why::TooLarge, name);
         auto dic = std::make_shared<WebDictionary>(ParseDictionary(bytes, name));
         val result = val::object();
         result.set("dictionary", dic);
@@ -173,6 +176,7 @@ EMSCRIPTEN_BINDINGS(sorivant) {
         .function("finish", &Finish)
         .function("result", &Result);
     function("loadDictionary", &LoadDictionary);
+    constant("maxDictionaryBytes", Dictionary::kMaxFileBytes);
     function("decodeFile", &DecodeFile);
 }
 
