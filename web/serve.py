@@ -18,16 +18,23 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".dic": "application/octet-stream",
     })
 
+    def log_request(self, code="-", size="-"):
+        if self.server.requested is not None:
+            self.server.requested.append(self.path)
+        super().log_request(code, size)
+
     def log_message(self, format, *args):
         if self.server.quiet:
             return
         super().log_message(format, *args)
 
 
-def server(site, port=0, quiet=False):
+def server(site, port=0, quiet=False, requested=None):
+    """requested: a list that gets the path of every request served."""
     s = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=site))
     s.daemon_threads = True
     s.quiet = quiet
+    s.requested = requested
     return s
 
 

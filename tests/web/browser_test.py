@@ -13,13 +13,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 
 from selenium import webdriver
-from selenium.common.exceptions import TimeoutException
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
@@ -28,8 +25,8 @@ SOURCE = pathlib.Path(os.environ["SORIVANT_SOURCE_DIR"])
 SITE = pathlib.Path(os.environ["SORIVANT_SITE"])
 OUTPUT = pathlib.Path(os.environ["SORIVANT_WEB_OUTPUT"])
 CONVERT = os.environ.get("SORIVANT_CONVERT", str(SOURCE / "build/dev/bin/sorivant-convert"))
-sys.path.insert(0, str(SOURCE / "web"))
-import serve  # noqa: E402
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from chromium import Served, start_browser  # noqa: E402
 
 SHIPPED = {"hiroshima": ("広島弁.dic", "hiroshima.tsv"), "bingo": ("備後弁.dic", "bingo.tsv")}
 DESKTOP = (1280, 900)
@@ -60,38 +57,6 @@ def golden_inputs(tsv):
     return rows
 
 
-def start_browser(downloads, profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    options.add_argument("--headless=new")
-    options.add_argument(f"--window-size={DESKTOP[0]},{DESKTOP[1]}")
-    options.add_argument(f"--user-data-dir={profile}")
-    options.add_argument("--disable-dev-shm-usage")
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")  # Debian's chromium refuses root otherwise
-    options.add_experimental_option("prefs", {"download.default_directory": str(downloads),
-                                              "download.prompt_for_download": False})
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    driver = webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
-                              options=options)
-    driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(downloads)})
-    return driver
-
-
-class Served:
-    """The site on a port of its own, in this process."""
-
-    def __init__(self):
-        self.server = serve.server(str(SITE), 0, quiet=True)
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
-
-    def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
-
-
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -99,8 +64,8 @@ class PageTest(unittest.TestCase):
         cls.work = pathlib.Path(tempfile.mkdtemp(dir=OUTPUT))
         cls.downloads = cls.work / "downloads"
         cls.downloads.mkdir()
-        cls.served = Served()
-        cls.driver = start_browser(cls.downloads, cls.work / "profile")
+        cls.served = Served(SITE)
+        cls.driver = start_browser(cls.work / "profile", DESKTOP, cls.downloads)
 
     @classmethod
     def tearDownClass(cls):
@@ -356,7 +321,7 @@ class PageTest(unittest.TestCase):
             "navigator.clipboard.readText().then(arguments[0])"), want)
 
     def test_works_offline_once_loaded(self):
-        own = Served()
+        own = Served(SITE)
         try:
             self.open_page(own.url)
             self.driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")

@@ -69,30 +69,47 @@ function requestConversion() {
   });
 }
 
+// The output goes in as blocks of whole lines, each laid out only when it
+// scrolls into view (content-visibility), so a long text shows without
+// holding up typing. No mark spans a line end, so none spans two blocks.
+const kBlockChars = 4096;
+
+function blockEnd(text, at) {
+  const end = at + kBlockChars;
+  if (end >= text.length) return text.length;
+  const before = text.lastIndexOf('\n', end - 1);
+  if (before >= at) return before + 1;
+  const after = text.indexOf('\n', end);
+  return after < 0 ? text.length : after + 1;
+}
+
 function show(answer) {
   shown = answer;
   hideTip();
   const out = answer.text;
   const marks = answer.marks;
-  if (!marks || marks.length === 0) {
-    result.textContent = out;
-  } else {
-    const parts = document.createDocumentFragment();
-    let at = 0;
-    for (let i = 0, k = 0; i < marks.length; i += kMarkFields, k++) {
+  const blocks = document.createDocumentFragment();
+  let i = 0;
+  for (let at = 0; at < out.length;) {
+    const end = blockEnd(out, at);
+    const block = document.createElement('div');
+    block.className = 'block';
+    let pos = at;
+    for (; marks && i < marks.length && marks[i + 2] < end; i += kMarkFields) {
       const start = marks[i + 2];
-      const end = marks[i + 3];
-      if (start > at) parts.append(out.slice(at, start));
+      if (start > pos) block.append(out.slice(pos, start));
       const mark = document.createElement('mark');
-      mark.textContent = out.slice(start, end);
-      mark.dataset.k = String(k);
+      mark.textContent = out.slice(start, marks[i + 3]);
+      mark.dataset.k = String(i / kMarkFields);
       mark.tabIndex = -1;
-      parts.append(mark);
-      at = end;
+      block.append(mark);
+      pos = marks[i + 3];
     }
-    if (at < out.length) parts.append(out.slice(at));
-    result.replaceChildren(parts);
+    if (pos < end) block.append(out.slice(pos, end));
+    blocks.append(block);
+    at = end;
   }
+  result.replaceChildren(blocks);
   const count = marks ? marks.length / kMarkFields : null;
   if (out.length === 0) say('');
   else if (count === null) say('変換しました (長い文章なので置き換えた所の印は省いています)。');
@@ -302,14 +319,14 @@ source.addEventListener('input', requestConversion);
 
 // ---- start
 
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline copy unavailable:', e.message));
-}
-
 chooseDialect(dialect.value).then((ok) => {
   if (!ok) return;
   performance.mark('sorivant-ready');
   document.documentElement.dataset.ready = '1';
   say('準備ができました。');
   if (source.value) requestConversion();
+  // The offline copy is fetched once the page is in use, never before.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline copy unavailable:', e.message));
+  }
 });

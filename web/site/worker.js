@@ -12,6 +12,7 @@ const kShipped = {
 // Beyond this many characters the output is shown without its marks: a page
 // holding hundreds of thousands of them would stall the browser.
 const kMarkLimit = 200000;
+const kBlobEvery = 8 * Sorivant.blockSize;
 
 let sorivant = null;
 let dictionary = null;
@@ -73,19 +74,31 @@ function convert(text) {
 // into a Blob, which the browser may keep out of the page's memory.
 async function convertFile(file) {
   const converter = dictionary.openFileConverter();
-  const parts = [];
+  let blob = new Blob([]);
+  let parts = [];
+  let held = 0;
+  // The parts go into the Blob every few blocks, so the worker holds no
+  // more than that of the output at once.
+  const keep = (bytes) => {
+    parts.push(bytes);
+    held += bytes.length;
+    if (held < kBlobEvery) return;
+    blob = new Blob([blob, ...parts]);
+    parts = [];
+    held = 0;
+  };
   try {
     for (let at = 0; at < file.size; at += Sorivant.blockSize) {
       const block = await file.slice(at, at + Sorivant.blockSize).arrayBuffer();
-      parts.push(converter.feed(new Uint8Array(block)));
+      keep(converter.feed(new Uint8Array(block)));
     }
-    parts.push(converter.finish());
+    keep(converter.finish());
   } finally {
     converter.dispose();
   }
   const result = converter.result();
   const answer = {type: 'fileConverted', name: file.name, size: file.size, result,
-                  blob: new Blob(parts, {type: file.type || 'text/plain'}), text: null};
+                  blob: new Blob([blob, ...parts], {type: file.type || 'text/plain'}), text: null};
   // A file small enough also shows in the boxes, as the program opens it.
   if (file.size <= Sorivant.blockSize) {
     const decoded = sorivant.decodeFile(new Uint8Array(await file.arrayBuffer()));
