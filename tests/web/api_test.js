@@ -62,13 +62,19 @@ test('the row limit and the dialect cut hold as the desktop program loads them',
   assert.equal(sv.loadDictionary(new Uint8Array(0), {name: 'empty.dic'}).convert('ありがとう'), 'ありがとう');
 });
 
+test('every UTF-16 unit comes back as it went in', () => {
+  const odd = '\ufeff明日は晴れるから\ud800 \udfff\u0000晴れるから\ud83d\ude00' + 'あ'.repeat(40);
+  assert.equal(hiroshima.convert(odd), odd.replaceAll('晴れるから', '晴れるけぇ'));
+  assert.equal(sv.decodeFile(Buffer.from('\ufeffい\u0000い', 'utf16le')).text, 'い\u0000い');
+});
+
 test('a long text converts in blocks exactly as it does whole', () => {
   const sentence = '明日は晴れるから、洗濯をしよう。雨が降っているけど行かないといけない。';
   const withLineEnds = Array.from({length: 40000}, (_, i) => sentence + (i % 3 ? '\r\n' : '\n')).join('');
   const withoutLineEnds = sentence.repeat(40000);
   for (const text of [withLineEnds, withoutLineEnds]) {
     assert.ok(text.length > Sorivant.blockSize);
-    assert.equal(hiroshima.convert(text), hiroshima._d.convert(text));
+    assert.equal(hiroshima.convert(text), hiroshima._convert(text));
   }
 });
 
@@ -147,4 +153,36 @@ test('each substitution is placed in the input and the output, with its row and 
   const own = sv.loadDictionary(utf8.encode('晴れる,晴れる\r\n'), {name: 'own.dic'});
   assert.equal(own.setRowMap('# ROW\tSOURCE\n1\tx.tsv:1\t\t\n2\tx.tsv:2\t\t\n'), false);
   assert.equal(own.explain('晴れる')[0].origin, '');
+});
+
+test('running out of memory reaches JavaScript as an Error with a reason, never a bare number', async () => {
+  const small = await Sorivant.create(require(process.env.SORIVANT_SMALL_MODULE));
+  const dic = small.loadDictionary(dicBytes('広島弁.dic'), {name: '広島弁.dic'});
+  let refused = 0;
+  for (let n = 1 << 16; n <= 1 << 24; n *= 2) {
+    const text = '明日は晴れるから'.repeat(n / 8);
+    for (const run of [() => dic.convert(text), () => dic.markNumbers(text), () => dic.convertBytes(utf8.encode(text))]) {
+      try {
+        run();
+      } catch (e) {
+        assert.ok(e instanceof Error, `a ${typeof e} was thrown`);
+        assert.equal(e.reason, 'outOfMemory');
+        assert.equal(e.message, 'メモリが足りません。');
+        refused++;
+      }
+    }
+  }
+  assert.ok(refused > 0);
+  // Past the API's own check: the module's failure object, and the module
+  // still works after it.
+  let failed = 0;
+  for (let n = 1 << 20; n <= 3 << 20; n += 1 << 19) {
+    const marks = dic._d.mark('明日は晴れるから'.repeat(n / 8));
+    if (marks.failure) {
+      assert.equal(marks.failure, 'outOfMemory');
+      failed++;
+    }
+  }
+  assert.ok(failed > 0);
+  assert.equal(dic.convert('明日は晴れるから'), '明日は晴れるけぇ');
 });

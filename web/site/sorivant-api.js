@@ -30,6 +30,32 @@
     throw new TypeError('bytes must be a Uint8Array or an ArrayBuffer');
   }
 
+  function failure(reason, message) {
+    const e = new Error(message);
+    e.reason = reason;
+    return e;
+  }
+
+  // What the module failed at comes back as {failure, message}.
+  function checked(value) {
+    if (value && value.failure) throw failure(value.failure, value.message);
+    return value;
+  }
+
+  // Every argument is copied into the module's memory unchecked, twice; one
+  // that would not fit is refused here instead.
+  function hold(module, bytes) {
+    if (!module.canHold(2 * bytes + 64)) throw failure('outOfMemory', 'メモリが足りません。');
+  }
+
+  // The module hands texts over as their UTF-16 units.
+  function textOf(units) {
+    const pieces = [];
+    for (let at = 0; at < units.length; at += 8192)
+      pieces.push(String.fromCharCode.apply(null, units.subarray(at, at + 8192)));
+    return pieces.join('');
+  }
+
   function joinBytes(parts) {
     let size = 0;
     for (const p of parts) size += p.length;
@@ -56,15 +82,18 @@
   // One file's conversion, fed as its bytes come; each call returns the bytes
   // that are ready, in the file's own encoding.
   class FileConverter {
-    constructor(handle) {
+    constructor(handle, module) {
       this._c = handle;
+      this._m = module;
     }
-    feed(bytes) {
-      return this._c.feed(bytesOf(bytes));
+    feed(data) {
+      const bytes = bytesOf(data);
+      hold(this._m, bytes.length);
+      return checked(this._c.feed(bytes));
     }
     // The last bytes; result() is final after this.
     finish() {
-      const out = this._c.finish();
+      const out = checked(this._c.finish());
       this._result = this._c.result();
       this._c.delete();
       this._c = null;
@@ -82,8 +111,9 @@
   }
 
   class Dictionary {
-    constructor(handle, name) {
+    constructor(handle, name, module) {
       this._d = handle;
+      this._m = module;
       this.name = name;
     }
     get rows() {
@@ -113,7 +143,7 @@
     }
 
     convert(text) {
-      if (text.length <= kBlock) return this._d.convert(text);
+      if (text.length <= kBlock) return this._convert(text);
       const parts = [];
       let at = 0;
       while (at < text.length) {
@@ -122,17 +152,23 @@
           const cut = cutAfterLineEnd(text, at, end);
           end = cut > at ? cut : text.length;
         }
-        parts.push(this._d.convert(text.slice(at, end)));
+        parts.push(this._convert(text.slice(at, end)));
         at = end;
       }
       return parts.join('');
+    }
+
+    _convert(text) {
+      hold(this._m, 2 * text.length);
+      return textOf(checked(this._d.convert(text)));
     }
 
     // Every substitution of convert(text), in text order, as flat numbers:
     // kMarkFields a substitution (inStart, inEnd, outStart, outEnd, line,
     // column, row), offsets in UTF-16 units from 0, row 0-based.
     markNumbers(text) {
-      return this._d.mark(text);
+      hold(this._m, 2 * text.length);
+      return checked(this._d.mark(text));
     }
 
     // The substitutions as --explain lists them, each placed in the input and
@@ -157,7 +193,7 @@
 
     // encoding: "Shift_JIS" or "UTF-8" to force one; detected otherwise.
     openFileConverter(options = {}) {
-      return new FileConverter(this._d.openFileConverter(options.encoding || ''));
+      return new FileConverter(this._d.openFileConverter(options.encoding || ''), this._m);
     }
 
     // A whole file's bytes converted, a block at a time:
@@ -190,9 +226,11 @@
     // only names the file in the message.
     loadDictionary(data, options = {}) {
       const name = options.name || '';
-      const loaded = this._m.loadDictionary(bytesOf(data), name);
+      const bytes = bytesOf(data);
+      hold(this._m, bytes.length);
+      const loaded = this._m.loadDictionary(bytes, name);
       if (loaded.error) throw new SorivantError(loaded.error);
-      const dic = new Dictionary(loaded.dictionary, name);
+      const dic = new Dictionary(loaded.dictionary, name, this._m);
       if (options.rowMap) dic.setRowMap(options.rowMap);
       return dic;
     }
@@ -203,7 +241,11 @@
     }
     // A file's text as a conversion reads it: {text, encoding, badByte}.
     decodeFile(data) {
-      return this._m.decodeFile(bytesOf(data));
+      const bytes = bytesOf(data);
+      hold(this._m, bytes.length);
+      const decoded = checked(this._m.decodeFile(bytes));
+      decoded.text = textOf(decoded.text);
+      return decoded;
     }
   }
 

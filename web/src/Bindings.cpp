@@ -3,8 +3,11 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cstdlib>
+#include <exception>
 #include <new>
 #include <optional>
+#include <string>
 
 #include "web/src/WebDictionary.h"
 #include "web/src/WebFileConverter.h"
@@ -13,6 +16,36 @@ namespace sorivant::web {
 namespace {
 
 using emscripten::val;
+
+// What a conversion throws comes back as {failure: reason code, message},
+// which the JavaScript API throws as an Error; a C++ exception would reach
+// JavaScript as a bare number, and a JavaScript one thrown from here would
+// leave the module's stack unwound.
+val FailureOf(const std::exception_ptr& thrown) {
+    std::string reason = "internal", message = "思いもよらんエラーが起きました。";
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc&) {
+        reason = "outOfMemory";
+        message = "メモリが足りません。";
+    } catch (const std::exception& e) {
+        message += " (" + std::string(e.what()) + ")";
+    } catch (...) {
+    }
+    val failure = val::object();
+    failure.set("failure", reason);
+    failure.set("message", message);
+    return failure;
+}
+
+template <class F>
+val Guarded(F&& f) {
+    try {
+        return f();
+    } catch (...) {
+        return FailureOf(std::current_exception());
+    }
+}
 
 const char* ReasonCode(DictionaryError::Why why) {
     using Why = DictionaryError::Why;
@@ -99,14 +132,30 @@ std::u16string DialectOf(const WebDictionary& d, std::size_t row) {
     return row < d.Dic().DicCount() ? d.Dic().DicTable()[row].DialectText : std::u16string();
 }
 
+// A text for JavaScript as a copy of its UTF-16 units, made on the JavaScript
+// side: no allocation in the module's memory after the work is done, and
+// every unit as it is (a decoder would drop a leading U+FEFF and replace lone
+// surrogates).
+val Units(const std::u16string& text) {
+    return val::global("Uint16Array")
+        .new_(emscripten::typed_memory_view(text.size(),
+                                            reinterpret_cast<const std::uint16_t*>(text.data())));
+}
+
+val Convert(const WebDictionary& d, const std::u16string& text) {
+    return Guarded([&] { return Units(d.Convert(text)); });
+}
+
 // Seven numbers a substitution, flat, so a long text's marks cross over as one
 // array: inStart, inEnd, outStart, outEnd, line, column, row.
 val Mark(const WebDictionary& d, const std::u16string& text) {
-    const std::vector<MarkedSubstitution> marks = d.Mark(text);
     static_assert(sizeof(MarkedSubstitution) == 7 * sizeof(std::uint32_t));
-    return val::global("Uint32Array")
-        .new_(emscripten::typed_memory_view(marks.size() * 7,
-                                            reinterpret_cast<const std::uint32_t*>(marks.data())));
+    return Guarded([&] {
+        const std::vector<MarkedSubstitution> marks = d.Mark(text);
+        return val::global("Uint32Array")
+            .new_(emscripten::typed_memory_view(
+                marks.size() * 7, reinterpret_cast<const std::uint32_t*>(marks.data())));
+    });
 }
 
 std::optional<TextEncoding> ForcedEncoding(const std::string& name) {
@@ -121,15 +170,19 @@ std::shared_ptr<WebFileConverter> OpenFileConverter(const WebDictionary& d,
 }
 
 val Feed(WebFileConverter& c, const std::string& bytes) {
-    std::string out;
-    c.Feed(bytes, out);
-    return Bytes(out);
+    return Guarded([&] {
+        std::string out;
+        c.Feed(bytes, out);
+        return Bytes(out);
+    });
 }
 
 val Finish(WebFileConverter& c) {
-    std::string out;
-    c.Finish(out);
-    return Bytes(out);
+    return Guarded([&] {
+        std::string out;
+        c.Finish(out);
+        return Bytes(out);
+    });
 }
 
 val Result(const WebFileConverter& c) {
@@ -144,13 +197,26 @@ val Result(const WebFileConverter& c) {
 
 // A file's text for showing, decoded as a conversion would read it.
 val DecodeFile(const std::string& bytes) {
-    const TextEncoding encoding = DetectEncoding(bytes);
-    DecodeProblems problems;
-    val result = val::object();
-    result.set("text", DecodeText(bytes, encoding, &problems));
-    result.set("encoding", EncodingName(encoding));
-    result.set("badByte", problems.empty() ? 0 : problems.offsets.front() + 1);
-    return result;
+    return Guarded([&] {
+        const TextEncoding encoding = DetectEncoding(bytes);
+        DecodeProblems problems;
+        val result = val::object();
+        result.set("text", Units(DecodeText(bytes, encoding, &problems)));
+        result.set("encoding", EncodingName(encoding));
+        result.set("badByte", problems.empty() ? 0 : problems.offsets.front() + 1);
+        return result;
+    });
+}
+
+// Whether the module can take an argument of n bytes: JavaScript copies each
+// argument into the module's memory unchecked, and the binding copies it again
+// before any code here runs, so the API asks first.
+bool CanHold(std::size_t n) {
+    // volatile, or the compiler may drop the pair and assume success
+    void* volatile p = std::malloc(n);
+    const bool held = p != nullptr;
+    std::free(p);
+    return held;
 }
 
 }  // namespace
@@ -159,7 +225,7 @@ EMSCRIPTEN_BINDINGS(sorivant) {
     using namespace emscripten;
     class_<WebDictionary>("Dictionary")
         .smart_ptr<std::shared_ptr<WebDictionary>>("DictionaryPtr")
-        .function("convert", &WebDictionary::Convert)
+        .function("convert", &Convert)
         .function("mark", &Mark)
         .function("setRowMap", &WebDictionary::SetRowMap)
         .function("originOf", &WebDictionary::OriginOf)
@@ -178,6 +244,7 @@ EMSCRIPTEN_BINDINGS(sorivant) {
     function("loadDictionary", &LoadDictionary);
     constant("maxDictionaryBytes", Dictionary::kMaxFileBytes);
     function("decodeFile", &DecodeFile);
+    function("canHold", &CanHold);
 }
 
 }  // namespace sorivant::web
