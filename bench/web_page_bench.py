@@ -52,10 +52,10 @@ def ready_ms(driver, url):
     return driver.execute_script("return performance.getEntriesByName('sorivant-ready')[0].startTime")
 
 
-def sent(paths):
+def sent(requests):
     total = raw = 0
     files = []
-    for name in paths:
+    for name, _ in requests:
         path = urllib.parse.unquote(urllib.parse.urlparse(name).path).lstrip("/") or "index.html"
         data = (site / path).read_bytes()
         packed = len(gzip.compress(data, 9))
@@ -109,9 +109,10 @@ def worker_ms(driver, text):
 
 
 def rss(pid):
+    """Resident memory of the process's own, not the program's mapped files."""
     try:
         for line in pathlib.Path(f"/proc/{pid}/status").read_text().splitlines():
-            if line.startswith("VmRSS:"):
+            if line.startswith("RssAnon:"):
                 return int(line.split()[1]) * 1024
     except OSError:
         pass
@@ -183,10 +184,11 @@ def main():
     driver = start_browser(work / "profile", (1280, 900))
     try:
         cold = ready_ms(driver, served.url)
-        first = list(served.requested)
         driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
-        time.sleep(0.5)
         offline = list(served.requested)
+        # What the service worker fetches for the offline copy comes with its
+        # own address as the referrer.
+        first = [r for r in offline if not r[1].endswith("/sw.js") and not r[0].endswith("/sw.js")]
         total, raw, files = sent(first)
         all_total, all_raw, _ = sent(offline)
         warm = [ready_ms(driver, served.url) for _ in range(10)]

@@ -20,7 +20,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def log_request(self, code="-", size="-"):
         if self.server.requested is not None:
-            self.server.requested.append(self.path)
+            self.server.requested.append((self.path, self.headers.get("Referer", "")))
         super().log_request(code, size)
 
     def log_message(self, format, *args):
@@ -30,7 +30,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 def server(site, port=0, quiet=False, requested=None):
-    """requested: a list that gets the path of every request served."""
+    """requested: a list that gets (path, referrer) of every request served."""
     s = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=site))
     s.daemon_threads = True
     s.quiet = quiet

@@ -123,7 +123,7 @@ let current = null;
 function explanation(k) {
   const m = shown.marks;
   const i = k * kMarkFields;
-  const row = shown.rows[m[i + 6] + 1];
+  const row = shown.rows[m[i + 6]];
   // As sorivant-convert --explain lists it: position (line:column) row.
   const place = `${m[i] + 1} (${m[i + 4]}:${m[i + 5]}) ${row.line}行目`;
   return {place, origin: row.origin, change: `${row.source} → ${row.dialect}`};

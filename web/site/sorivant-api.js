@@ -165,7 +165,7 @@
 
     // Every substitution of convert(text), in text order, as flat numbers:
     // kMarkFields a substitution (inStart, inEnd, outStart, outEnd, line,
-    // column, row), offsets in UTF-16 units from 0, row 0-based.
+    // column, dictionary line), offsets in UTF-16 units from 0.
     markNumbers(text) {
       hold(this._m, 2 * text.length);
       return checked(this._d.mark(text));
@@ -179,7 +179,7 @@
       const rows = new Map();
       const list = [];
       for (let i = 0; i < n.length; i += kMarkFields) {
-        const line = n[i + 6] + 1;
+        const line = n[i + 6];
         if (!rows.has(line)) rows.set(line, this.row(line));
         const r = rows.get(line);
         list.push({

@@ -64,7 +64,7 @@ function convert(text) {
   const marks = dictionary.markNumbers(text);
   const rows = {};
   for (let i = 6; i < marks.length; i += Sorivant.markFields) {
-    const line = marks[i] + 1;
+    const line = marks[i];
     if (!(line in rows)) rows[line] = dictionary.row(line);
   }
   return {type: 'converted', text: out, marks, rows};

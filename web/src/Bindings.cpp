@@ -147,7 +147,7 @@ val Convert(const WebDictionary& d, const std::u16string& text) {
 }
 
 // Seven numbers a substitution, flat, so a long text's marks cross over as one
-// array: inStart, inEnd, outStart, outEnd, line, column, row.
+// array: inStart, inEnd, outStart, outEnd, line, column, dictionary line.
 val Mark(const WebDictionary& d, const std::u16string& text) {
     static_assert(sizeof(MarkedSubstitution) == 7 * sizeof(std::uint32_t));
     return Guarded([&] {
@@ -186,9 +186,9 @@ val Finish(WebFileConverter& c) {
 }
 
 val Result(const WebFileConverter& c) {
-    const FileConversionResult r = c.Result();
+    const StreamResult& r = c.Result();
     val result = val::object();
-    result.set("status", r.undecodable ? "undecodable" : "ok");
+    result.set("status", r.status == StreamResult::Status::Undecodable ? "undecodable" : "ok");
     result.set("badByte", r.badByte);
     result.set("encoding", EncodingName(r.encoding));
     result.set("unmappable", r.unmappable);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/dictionary/Dictionary.h"
+#include "core/dictionary/RowMap.h"
 
 namespace sorivant::web {
 
@@ -16,7 +17,7 @@ namespace sorivant::web {
 struct MarkedSubstitution {
     std::uint32_t inStart, inEnd, outStart, outEnd;
     std::uint32_t line, column;  // 1-based, as --explain counts them
-    std::uint32_t row;           // 0-based index into DicTable
+    std::uint32_t dictionaryLine;  // 1-based: the row's line in the dictionary file
 };
 
 class WebDictionary {
@@ -38,7 +39,7 @@ class WebDictionary {
 
   private:
     DictionaryPtr dic_;
-    std::vector<std::u16string> origins_;
+    RowMap rows_{{}};
 };
 
 }  // namespace sorivant::web

@@ -1,38 +1,30 @@
 // A file's bytes converted as they are handed over, in the file's own
-// encoding, so a large file never has to be held whole.
+// encoding, so a large file never has to be held whole: the core's stream
+// converter, with the dictionary it converts by kept alive beside it.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "core/codecs/TextEncoding.h"
 #include "core/dictionary/Dictionary.h"
+#include "core/stream/StreamConverter.h"
 
 namespace sorivant::web {
 
-struct FileConversionResult {
-    bool undecodable = false;
-    std::size_t badByte = 0;  // the first byte that is not text, 1-based
-    TextEncoding encoding = TextEncoding::Cp932;
-    std::size_t unmappable = 0;
-};
-
 class WebFileConverter {
   public:
-    WebFileConverter(DictionaryPtr dic, std::optional<TextEncoding> forced);
+    WebFileConverter(DictionaryPtr dic, std::optional<TextEncoding> forced)
+        : dic_(std::move(dic)), converter_(*dic_, forced) {}
     // Appends to out the converted bytes that are ready.
-    void Feed(std::string_view bytes, std::string& out);
+    void Feed(std::string_view bytes, std::string& out) { converter_.Feed(bytes, out); }
     // Appends the rest; the result is final after this.
-    void Finish(std::string& out);
-    FileConversionResult Result() const { return result_; }
+    void Finish(std::string& out) { converter_.Finish(out); }
+    const StreamResult& Result() const { return converter_.Result(); }
 
   private:
     DictionaryPtr dic_;
-    std::optional<TextEncoding> forced_;
-    std::string pending_;
-    FileConversionResult result_;
+    StreamConverter converter_;
 };
 
 }  // namespace sorivant::web
