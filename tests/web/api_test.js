@@ -60,6 +60,11 @@ test('the row limit and the dialect cut hold as the desktop program loads them',
   assert.equal(cut.row(2).dialect, '短い,カンマ');  // the last line needs no line end
   assert.equal(cut.convert('あい'), '一二三四五六七八九十一二三四五六七八九十短い,カンマ');
   assert.equal(sv.loadDictionary(new Uint8Array(0), {name: 'empty.dic'}).convert('ありがとう'), 'ありがとう');
+  const damaged = sv.loadDictionary(Buffer.from([0x82, 0xa0, 0x2c, 0x82, 0xa2, 0x0d, 0x0a, 0x81, 0x20, 0x2c, 0x78]),
+                                    {name: 'damaged.dic'});
+  assert.deepEqual(damaged.damagedLines, [{line: 2, firstBadByte: 8}]);
+  assert.equal(damaged.damagedLineWords, '2 行目 (8 バイト目)');
+  assert.equal(damaged.encodingWords, 'Shift_JIS (コードページ 932)');
 });
 
 test('every UTF-16 unit comes back as it went in', () => {

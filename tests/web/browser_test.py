@@ -4,8 +4,9 @@
 Its output is compared with sorivant-convert's bytes for every golden row and
 for uploaded files; a dictionary that breaks the format must get the command
 line's account; any console error fails the test that caused it.
-Needs SORIVANT_SOURCE_DIR, SORIVANT_SITE, SORIVANT_WEB_OUTPUT and
-SORIVANT_CONVERT (the command line built by the dev preset).
+Needs SORIVANT_SOURCE_DIR, SORIVANT_SITE, SORIVANT_SINGLE_PAGE,
+SORIVANT_WEB_OUTPUT and SORIVANT_CONVERT (the command line built by the dev
+preset).
 """
 import os
 import pathlib
@@ -240,7 +241,8 @@ class PageTest(unittest.TestCase):
     def test_a_users_dictionary_converts_as_the_command_line_with_it(self):
         path = self.work / "自分の辞書.dic"
         long_dialect = "とってもとってもとってもとっても晴れとるんじゃ"
-        path.write_bytes(f"晴れる,{long_dialect}\r\n明日,あした\r\n".encode("cp932"))
+        # Line 3 holds a byte that is not Shift_JIS: it still loads, and is named.
+        path.write_bytes(f"晴れる,{long_dialect}\r\n明日,あした\r\n".encode("cp932") + b"\x81\x20,x\r\n")
         self.upload("dicFile", path)
         self.wait(lambda: self.driver.find_element(By.ID, "dictionaryName").text == path.name)
         self.assertEqual(Select(self.driver.find_element(By.ID, "dialect")).first_selected_option.get_attribute("value"),
@@ -251,7 +253,10 @@ class PageTest(unittest.TestCase):
         self.assertEqual(got, run.stdout.decode())
         self.assertIn(long_dialect[:20], got)
         self.assertNotIn(long_dialect, got)
-        self.assertIn("20 文字で切った行: 1", self.driver.find_element(By.ID, "dictionaryNote").text)
+        note = self.driver.find_element(By.ID, "dictionaryNote").text
+        self.assertIn("20 文字で切った行: 1", note)
+        self.assertIn("3 行目 (", note)
+        self.assertIn("Shift_JIS (コードページ 932) として読めんバイト", note)
 
     def test_a_mark_explains_itself_as_explain_does_by_keyboard(self):
         text = "今日は雨が降っている。\n明日は晴れるから、洗濯をしよう。"
@@ -335,6 +340,16 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.put_text(text), cli_convert(text.encode(), "備後弁.dic").decode())
         # The server is gone: the reloads above and the failed fetches of a
         # cache miss would have logged; nothing may have.
+
+    def test_the_single_file_page_works_from_file_urls(self):
+        page = pathlib.Path(os.environ["SORIVANT_SINGLE_PAGE"])
+        self.open_page(page.as_uri())
+        for key, (dic, _) in SHIPPED.items():
+            with self.subTest(dialect=key):
+                self.choose(key)
+                text = "明日は晴れるから、洗濯をしよう。だから、行かないと言っただろう。"
+                self.assertEqual(self.put_text(text), cli_convert(text.encode(), dic).decode())
+        self.assertEqual(self.js("return performance.getEntriesByType('resource').length"), 0)
 
     def test_screenshots_at_desktop_and_phone_width(self):
         shots = OUTPUT / "screenshots"

@@ -15,7 +15,10 @@ const download = $('download');
 const kDialectNames = {hiroshima: '広島弁', bingo: '備後弁'};
 const kMarkFields = 7;
 
-const worker = new Worker('worker.js');
+// The single-file page carries the worker's source in a script element.
+const workerSource = document.getElementById('worker-source');
+const worker = new Worker(workerSource ?
+  URL.createObjectURL(new Blob([workerSource.textContent], {type: 'text/javascript'})) : 'worker.js');
 let nextId = 1;
 const waiting = new Map();
 
@@ -196,10 +199,17 @@ result.addEventListener('focusout', (event) => {
 
 function shownDictionary(d) {
   $('dictionaryName').textContent = d.name;
+  const notes = [];
+  if (d.damagedLines.length > 0) {
+    notes.push(`辞書「${d.name}」の ${d.damagedLineWords} に ${d.encodingWords} として読めんバイトがあるけぇ、` +
+               'その行で置き換えた所は文字化けするかもしれん。');
+  }
   const cut = d.cutLines;
-  $('dictionaryNote').textContent = cut.length === 0 ? '' :
-    `辞書「${d.name}」で置き換え先が 20 文字を超える行は、20 文字までを使います。` +
-    `20 文字で切った行: ${cut.slice(0, 10).join(', ')}${cut.length > 10 ? ` ほか ${cut.length - 10} 行` : ''}。`;
+  if (cut.length > 0) {
+    notes.push(`辞書「${d.name}」で置き換え先が 20 文字を超える行は、20 文字までを使います。` +
+               `20 文字で切った行: ${cut.slice(0, 10).join(', ')}${cut.length > 10 ? ` ほか ${cut.length - 10} 行` : ''}。`);
+  }
+  $('dictionaryNote').textContent = notes.join('\n');
 }
 
 async function chooseDialect(key) {

@@ -131,6 +131,14 @@
     get damagedLines() {
       return this._d.damagedLines();
     }
+    // The same in words, as a message names them: "3 行目 (40 バイト目)、…".
+    get damagedLineWords() {
+      return this._d.damagedLineWords();
+    }
+    // The encoding read, in words: "Shift_JIS (コードページ 932)".
+    get encodingWords() {
+      return this._d.encodingWords();
+    }
     // The row map (NAME.rows.tsv) that says which source line made each row;
     // false when it does not describe exactly these rows.
     setRowMap(text) {

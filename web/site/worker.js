@@ -3,7 +3,9 @@
 // name, file} | {type: "convert", id, text} | {type: "file", id, file}.
 // Each gets one answer with the same id.
 'use strict';
-importScripts('sorivant.js', 'sorivant-api.js');
+// The single-file page (sorivant.html) carries the module, the API and the
+// shipped files inside itself, as self.SorivantEmbedded, and nothing is fetched.
+if (!self.SorivantEmbedded) importScripts('sorivant.js', 'sorivant-api.js');
 
 const kShipped = {
   hiroshima: {name: '広島弁.dic', dic: 'dic/hiroshima.dic', rows: 'dic/hiroshima.rows.tsv'},
@@ -18,15 +20,26 @@ let sorivant = null;
 let dictionary = null;
 const started = Sorivant.create(SorivantModule).then((s) => (sorivant = s));
 
+function embedded(url) {
+  const base64 = self.SorivantEmbedded && self.SorivantEmbedded[url];
+  if (base64 === undefined) return null;
+  const raw = atob(base64);
+  const bytes = new Uint8Array(raw.length);
+  for (let i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
+  return bytes;
+}
+
 async function fetchOk(url, as) {
+  const inside = embedded(url);
+  if (inside) return as === 'text' ? new TextDecoder().decode(inside) : inside;
   const response = await fetch(url);
   if (!response.ok) throw new Error(`${url}: ${response.status}`);
   return as === 'text' ? response.text() : new Uint8Array(await response.arrayBuffer());
 }
 
 function describe(dic) {
-  return {name: dic.name, rows: dic.rows, encoding: dic.encoding, cutLines: dic.cutLines,
-          damagedLines: dic.damagedLines};
+  return {name: dic.name, rows: dic.rows, encoding: dic.encoding, encodingWords: dic.encodingWords,
+          cutLines: dic.cutLines, damagedLines: dic.damagedLines, damagedLineWords: dic.damagedLineWords};
 }
 
 function use(dic) {

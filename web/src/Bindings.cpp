@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "core/reasons/DamagedLineWords.h"
+#include "core/reasons/EncodingWords.h"
 #include "web/src/WebDictionary.h"
 #include "web/src/WebFileConverter.h"
 
@@ -124,6 +126,15 @@ val DamagedLines(const WebDictionary& d) {
     return list;
 }
 
+// "2 行目 (12 バイト目)、5 行目 (40 バイト目)", as the window lists them.
+std::string DamagedLineWords(const WebDictionary& d) {
+    return DamagedLineList(d.Dic().UndecodableLines(), "、");
+}
+
+std::string EncodingWordsOf(const WebDictionary& d) {
+    return EncodingWords(d.Dic().Report().encoding);
+}
+
 std::size_t Rows(const WebDictionary& d) { return d.Dic().DicCount(); }
 std::u16string SourceOf(const WebDictionary& d, std::size_t row) {
     return row < d.Dic().DicCount() ? d.Dic().DicTable()[row].SourceText : std::u16string();
@@ -235,6 +246,8 @@ EMSCRIPTEN_BINDINGS(sorivant) {
         .function("encoding", &EncodingOf)
         .function("cutLines", &CutLines)
         .function("damagedLines", &DamagedLines)
+        .function("damagedLineWords", &DamagedLineWords)
+        .function("encodingWords", &EncodingWordsOf)
         .function("openFileConverter", &OpenFileConverter);
     class_<WebFileConverter>("FileConverter")
         .smart_ptr<std::shared_ptr<WebFileConverter>>("FileConverterPtr")
