@@ -202,6 +202,11 @@ class PageTest(unittest.TestCase):
                 self.assertNotEqual(got, path.read_bytes())
                 # The file's text shows in the boxes too.
                 self.assertTrue(self.js("return document.getElementById('source').value.length") > 0)
+        # Another dialect converts the file last opened again.
+        before = int(self.js("return document.documentElement.dataset.file"))
+        self.choose("bingo")
+        self.wait(lambda: int(self.js("return document.documentElement.dataset.file")) > before)
+        self.assertEqual(self.download(utf16be.name), cli_convert(utf16be.read_bytes(), "備後弁.dic"))
 
     def test_an_undecodable_file_is_converted_up_to_its_bad_byte(self):
         path = self.work / "壊れた.txt"
@@ -211,7 +216,7 @@ class PageTest(unittest.TestCase):
         run = command_line(["-d", str(SOURCE / "data/広島弁.dic")], path.read_bytes())
         self.assertEqual(run.returncode, 3)
         self.assertEqual(got, run.stdout)
-        self.assertIn("19 バイト目", self.alert())
+        self.assertIn("19 バイト目は Shift_JIS (コードページ 932) の文字ではありません", self.alert())
 
     def test_a_broken_dictionary_gets_the_command_lines_account(self):
         many = "".join(f"語{i},言{i}\r\n" for i in range(1, 10002))

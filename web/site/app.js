@@ -226,12 +226,9 @@ async function chooseDialect(key) {
 }
 
 dialect.addEventListener('change', async () => {
-  if (dialect.value === 'user') {
-    if (userDictionary) await useUserDictionary(userDictionary);
-  } else {
-    await chooseDialect(dialect.value);
-  }
+  const changed = dialect.value === 'user' ? await useUserDictionary(userDictionary) : await chooseDialect(dialect.value);
   requestConversion();
+  if (changed && openedFile) convertFile(openedFile);
 });
 
 let userDictionary = null;
@@ -265,17 +262,21 @@ $('dicFile').addEventListener('change', async (event) => {
   const file = event.target.files[0];
   event.target.value = '';
   if (!file) return;
-  if (await useUserDictionary({name: file.name, file})) requestConversion();
+  if (await useUserDictionary({name: file.name, file})) {
+    requestConversion();
+    if (openedFile) convertFile(openedFile);
+  }
 });
 
 // ---- files: opened, converted in their own encoding, saved
 
 let downloadUrl = null;
 
-$('textFile').addEventListener('change', async (event) => {
-  const file = event.target.files[0];
-  event.target.value = '';
-  if (!file) return;
+// The file last opened is converted again when the dictionary changes.
+let openedFile = null;
+
+async function convertFile(file) {
+  openedFile = file;
   say(`「${file.name}」を変換しています…`);
   const answer = await ask({type: 'file', file});
   if (answer.type !== 'fileConverted') {
@@ -293,16 +294,22 @@ $('textFile').addEventListener('change', async (event) => {
   download.dataset.encoding = r.encoding;
   download.dataset.status = r.status;
   if (r.status === 'undecodable') {
-    warn(`「${answer.name}」の ${r.badByte} バイト目は ${r.encoding} の文字じゃないけぇ、その手前までを変換したで。`);
+    warn(`「${answer.name}」の ${r.undecodableWords}。その手前までを変換したで。`);
   } else {
-    warn(r.unmappable ? `${r.encoding} で書けん文字が ${r.unmappable} 個あったけぇ、「?」などにしたで。` : '');
+    warn(r.unmappable ? `${r.encodingWords} で書けん文字が ${r.unmappable} 個あったけぇ、「?」などにしたで。` : '');
   }
   if (answer.text !== null) {
     source.value = answer.text;
     requestConversion();
   }
-  say(`「${answer.name}」を変換しました (${r.encoding})。保存するには「${download.textContent}」を押してください。`);
+  say(`「${answer.name}」を変換しました (${r.encodingWords})。保存するには「${download.textContent}」を押してください。`);
   document.documentElement.dataset.file = String(answer.id);
+}
+
+$('textFile').addEventListener('change', (event) => {
+  const file = event.target.files[0];
+  event.target.value = '';
+  if (file) convertFile(file);
 });
 
 // ---- copy

@@ -100,7 +100,9 @@
       return out;
     }
     // {status: "ok" | "undecodable", badByte (1-based, 0 when none),
-    //  encoding ("Shift_JIS", "UTF-8 (BOM)", ...), unmappable}
+    //  encoding ("Shift_JIS", "UTF-8 (BOM)", ...), encodingWords ("Shift_JIS
+    //  (コードページ 932)"), unmappable, and when undecodable undecodableWords
+    //  ("12 バイト目は UTF-8 の文字ではありません")}
     result() {
       return this._result || this._c.result();
     }

@@ -202,7 +202,10 @@ val Result(const WebFileConverter& c) {
     result.set("status", r.status == StreamResult::Status::Undecodable ? "undecodable" : "ok");
     result.set("badByte", r.badByte);
     result.set("encoding", EncodingName(r.encoding));
+    result.set("encodingWords", EncodingWords(r.encoding));
     result.set("unmappable", r.unmappable);
+    if (r.status == StreamResult::Status::Undecodable)
+        result.set("undecodableWords", UndecodableByteWords(r.badByte, r.encoding));
     return result;
 }
 
