@@ -45,7 +45,7 @@
   // Every argument is copied into the module's memory unchecked, twice; one
   // that would not fit is refused here instead.
   function hold(module, bytes) {
-    if (!module.canHold(2 * bytes + 64)) throw failure('outOfMemory', 'メモリが足りません。');
+    if (!module.canHold(2 * bytes + 64)) throw failure('outOfMemory', module.outOfMemoryWords());
   }
 
   // The module hands texts over as their UTF-16 units.

@@ -3,6 +3,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -11,6 +12,7 @@
 
 #include "core/reasons/DamagedLineWords.h"
 #include "core/reasons/EncodingWords.h"
+#include "core/reasons/SystemReason.h"
 #include "web/src/WebDictionary.h"
 #include "web/src/WebFileConverter.h"
 
@@ -23,13 +25,15 @@ using emscripten::val;
 // which the JavaScript API throws as an Error; a C++ exception would reach
 // JavaScript as a bare number, and a JavaScript one thrown from here would
 // leave the module's stack unwound.
+std::string OutOfMemoryWords() { return SystemReason(ENOMEM) + "。"; }
+
 val FailureOf(const std::exception_ptr& thrown) {
     std::string reason = "internal", message = "思いもよらんエラーが起きました。";
     try {
         std::rethrow_exception(thrown);
     } catch (const std::bad_alloc&) {
         reason = "outOfMemory";
-        message = "メモリが足りません。";
+        message = OutOfMemoryWords();
     } catch (const std::exception& e) {
         message += " (" + std::string(e.what()) + ")";
     } catch (...) {
@@ -69,8 +73,8 @@ const char* ReasonCode(DictionaryError::Why why) {
     return "described";
 }
 
-val Failure(const char* reason, const std::string& file, std::size_t line,
-            const std::string& message) {
+val DictionaryFailure(const char* reason, const std::string& file, std::size_t line,
+                      const std::string& message) {
     val error = val::object();
     error.set("reason", reason);
     error.set("file", file);
@@ -103,9 +107,12 @@ val LoadDictionary(const std::string& bytes, const std::string& name) {
         result.set("dictionary", dic);
         return result;
     } catch (const DictionaryError& e) {
-        return Failure(ReasonCode(e.why()), e.file(), e.line(), e.what());
-    } catch (const std::bad_alloc&) {
-        return Failure("outOfMemory", name, 0, DictionaryFailureAccount(name, 0, "メモリが足りません。"));
+        return DictionaryFailure(ReasonCode(e.why()), e.file(), e.line(), e.what());
+    } catch (...) {
+        const val failure = FailureOf(std::current_exception());
+        return DictionaryFailure(
+            failure["failure"].as<std::string>().c_str(), name, 0,
+            DictionaryFailureAccount(name, 0, failure["message"].as<std::string>()));
     }
 }
 
@@ -261,6 +268,7 @@ EMSCRIPTEN_BINDINGS(sorivant) {
     constant("maxDictionaryBytes", Dictionary::kMaxFileBytes);
     function("decodeFile", &DecodeFile);
     function("canHold", &CanHold);
+    function("outOfMemoryWords", &OutOfMemoryWords);
 }
 
 }  // namespace sorivant::web
