@@ -52,11 +52,15 @@ def ready_ms(driver, url):
     return driver.execute_script("return performance.getEntriesByName('sorivant-ready')[0].startTime")
 
 
+def site_path(name):
+    return urllib.parse.unquote(urllib.parse.urlparse(name).path).lstrip("/") or "index.html"
+
+
 def sent(requests):
     total = raw = 0
     files = []
     for name, _ in requests:
-        path = urllib.parse.unquote(urllib.parse.urlparse(name).path).lstrip("/") or "index.html"
+        path = site_path(name)
         data = (site / path).read_bytes()
         packed = len(gzip.compress(data, 9))
         files.append((path, len(data), packed))
@@ -190,14 +194,14 @@ def main():
         # own address as the referrer.
         first = [r for r in offline if not r[1].endswith("/sw.js") and not r[0].endswith("/sw.js")]
         total, raw, files = sent(first)
-        all_total, all_raw, _ = sent(offline)
+        all_total, all_raw, _ = sent(list({site_path(p): (p, "") for p, _ in offline}.values()))
         warm = [ready_ms(driver, served.url) for _ in range(10)]
         print(f"ready after navigation: {cold:.0f} ms first visit, {statistics.median(warm):.0f} ms median of "
               f"10 later ones (max {max(warm):.0f})")
         print(f"first view: {total / 1024:.0f} KB gzipped ({raw / 1024:.0f} KB as sent by a plain server)")
         for path, size, packed in files:
             print(f"    {path}: {size / 1024:.0f} KB, {packed / 1024:.0f} KB gzipped")
-        print(f"with the offline copy the service worker then fetches: {all_total / 1024:.0f} KB gzipped "
+        print(f"every file, with the offline copy the service worker then fetches: {all_total / 1024:.0f} KB gzipped "
               f"({all_raw / 1024:.0f} KB plain)")
 
         text = japanese(MB)

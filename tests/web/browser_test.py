@@ -61,6 +61,9 @@ def golden_inputs(tsv):
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        if not os.access(CONVERT, os.X_OK):
+            raise RuntimeError(
+                f"{CONVERT} is needed to compare with: build the dev preset first (scripts/test does)")
         OUTPUT.mkdir(parents=True, exist_ok=True)
         cls.work = pathlib.Path(tempfile.mkdtemp(dir=OUTPUT))
         cls.downloads = cls.work / "downloads"

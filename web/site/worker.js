@@ -51,7 +51,8 @@ function use(dic) {
 async function loadShipped(key) {
   const shipped = kShipped[key];
   if (!shipped) throw new Error(`no dialect ${key}`);
-  const [bytes, rows] = await Promise.all([fetchOk(shipped.dic), fetchOk(shipped.rows, 'text')]);
+  // The files come while the module starts.
+  const [bytes, rows] = await Promise.all([fetchOk(shipped.dic), fetchOk(shipped.rows, 'text'), started]);
   return use(sorivant.loadDictionary(bytes, {name: shipped.name, rowMap: rows}));
 }
 
@@ -124,7 +125,7 @@ self.onmessage = async (event) => {
   const m = event.data;
   let answer;
   try {
-    await started;
+    if (m.type !== 'dialect') await started;
     if (m.type === 'dialect') answer = await loadShipped(m.dialect);
     else if (m.type === 'userDictionary') answer = loadUser(m.name, await readStart(m.file));
     else if (m.type === 'convert') answer = convert(m.text);
