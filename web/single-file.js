@@ -32,6 +32,9 @@ const replace = (from, to) => {
   if (!page.includes(from)) throw new Error(`index.html has no ${from}`);
   page = page.replace(from, () => to);
 };
+// Its scripts and style are inline, which the site's policy forbids; the file
+// is opened as it is, fetching nothing.
+page = page.replace(/<meta http-equiv="Content-Security-Policy"[^>]*>\n/, '');
 replace('<link rel="stylesheet" href="style.css">', `<style>\n${inline(read('style.css'), 'style.css')}</style>`);
 replace('<link rel="manifest" href="manifest.webmanifest">\n', '');
 replace('<link rel="icon" href="icon.svg" type="image/svg+xml">',

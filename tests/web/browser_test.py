@@ -161,6 +161,14 @@ class PageTest(unittest.TestCase):
             self.assert_no_console_errors()
         self.assertIn("planted by the test", str(caught.exception))
 
+    def test_the_page_runs_no_script_of_its_own_text(self):
+        # The policy refuses inline scripts, so markup that got into the page
+        # could not run.
+        self.js("const s = document.createElement('script'); s.textContent = 'window.planted = 1';"
+                "document.head.append(s);")
+        self.assertIsNone(self.js("return window.planted"))
+        self.assertTrue(any("Content Security Policy" in e["message"] for e in self.console_errors()))
+
     def test_every_golden_row_converts_as_the_command_line_does(self):
         for key, (dic, tsv) in SHIPPED.items():
             with self.subTest(dialect=key):
