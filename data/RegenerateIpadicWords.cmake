@@ -1,5 +1,6 @@
-# Regenerates data/source/lexicon/ipadic-words.tsv from IPAdic and manpages-ja's own pages
-# and fails unless it is byte for byte the committed table.
+# Regenerates data/source/lexicon/ipadic-words.tsv from IPAdic and manpages-ja's own pages,
+# and row-words.tsv (each row's word as MeCab reads it), and fails unless both are byte for
+# byte the committed tables.
 #   cmake -DPYTHON=... -DSOURCE_DIR=... -DWORK_DIR=... -P RegenerateIpadicWords.cmake
 set(table ${SOURCE_DIR}/data/source/lexicon/ipadic-words.tsv)
 foreach(program mecab dpkg-query)
@@ -27,16 +28,18 @@ endif()
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 execute_process(
-  COMMAND ${PYTHON} ${SOURCE_DIR}/scripts/extract-ipadic-words --out ${WORK_DIR}/ipadic-words.tsv
+  COMMAND ${PYTHON} ${SOURCE_DIR}/scripts/extract-ipadic-words --out ${WORK_DIR}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "scripts/extract-ipadic-words failed (${rc})")
 endif()
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -E compare_files ${table} ${WORK_DIR}/ipadic-words.tsv
-  RESULT_VARIABLE differ)
-if(NOT differ EQUAL 0)
-  message(FATAL_ERROR "data/source/lexicon/ipadic-words.tsv is not what IPAdic and manpages-ja ${installed} give: "
-                      "run scripts/extract-ipadic-words")
-endif()
+foreach(name ipadic-words.tsv row-words.tsv)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/data/source/lexicon/${name} ${WORK_DIR}/${name}
+    RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "data/source/lexicon/${name} is not what IPAdic and manpages-ja ${installed} give: "
+                        "run scripts/extract-ipadic-words")
+  endif()
+endforeach()
 file(REMOVE_RECURSE ${WORK_DIR})

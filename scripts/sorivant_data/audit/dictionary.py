@@ -17,6 +17,7 @@ class Row:
     origin: str = ""  # data/source file and line (hiroshima/phrases.tsv:12), '' without a row map
     lemma: str = ""
     pos: str = ""
+    register: str = ""
 
     def family(self):
         """The source line the row was expanded from, without the lexicon line that filled it in."""
@@ -29,7 +30,8 @@ def row_map_path(dic_path):
 
 
 def read_row_map(path, rows):
-    """Fills in origin, lemma and part of speech from X.rows.tsv (ROW, SOURCE, LEMMA, POS)."""
+    """Fills in origin, lemma, part of speech and register from X.rows.tsv (ROW, SOURCE, LEMMA,
+    POS, REGISTER, LINE_END; a map of the first four only is read too)."""
     seen = set()
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
@@ -37,9 +39,9 @@ def read_row_map(path, rows):
             if not line or line.startswith("#"):
                 continue
             cells = line.split("\t")
-            if len(cells) > 4:
-                raise DictionaryError(f"{path}:{number}: more than four columns")
-            cells += [""] * (4 - len(cells))
+            if len(cells) > 6:
+                raise DictionaryError(f"{path}:{number}: more than six columns")
+            cells += [""] * (6 - len(cells))
             try:
                 row = int(cells[0])
             except ValueError:
@@ -50,7 +52,7 @@ def read_row_map(path, rows):
                 raise DictionaryError(f"{path}:{number}: row {row} listed twice")
             seen.add(row)
             r = rows[row - 1]
-            r.origin, r.lemma, r.pos = cells[1].strip(), cells[2].strip(), cells[3].strip()
+            r.origin, r.lemma, r.pos, r.register = (c.strip() for c in cells[1:5])
     if len(seen) != len(rows):
         raise DictionaryError(f"{path}: lists {len(seen)} rows, the dictionary has {len(rows)}: "
                               "the map does not belong to this dictionary (rebuild both)")

@@ -5,6 +5,7 @@ from dataclasses import dataclass
 from .conjugation import KANJI, Conjugation
 from .misfires import HIRAGANA, MisfireFinder, drop_redundant
 from .rows import Row, RowSet
+from .rowwords import verb_context
 from .sources import Source, SourceError, fill
 
 KANJI_OR_KATAKANA = re.compile(r"[\u3005\u30a1-\u30fa\u4e00-\u9fff]")
@@ -13,6 +14,12 @@ VERB_FORMS = ("A", "I", "U", "E", "O", "TE", "TA", "TEs")
 
 # Rows up to this long fire inside words; longer ones carry their own context.
 SHORT_ROW = 4
+
+# The registers a row may be limited to: casual speech, polite です・ます, written である prose.
+REGISTERS = ("casual", "polite", "written")
+
+# The stop a line end may stand for.
+STOP = "。"
 
 # A quoted vocabulary word up to this long is taken for a label.
 LABEL_WORD = 4
@@ -54,6 +61,8 @@ class Builder:
         self.verbs = self.read_verbs()
         self.adjective_words = self.read_adjective_words()
         self.adjectives = self.read_adjectives()
+        self.context = ""  # the text MeCab reads the rows being added after (rowwords)
+        self.contexts = {}
 
     @property
     def conflicts(self):
@@ -63,9 +72,12 @@ class Builder:
 
     def read_tails(self):
         tails = {}
-        for where, (kind, src, dia) in self.source.table(("forms", "tails.tsv"), 3, 3):
+        for where, cols in self.source.table(("forms", "tails.tsv"), 3, 4):
+            kind, src, dia = cols[:3]
+            if cols[3:] not in ([], ["keep"]):
+                raise SourceError(f"{where}: expected keep or nothing after the dialect, not {cols[3]}")
             kind_tails = tails.setdefault(kind, [])
-            kind_tails.append((src, self.source.expand(dia, where), len(kind_tails) + 1))
+            kind_tails.append((src, self.source.expand(dia, where), len(kind_tails) + 1, cols[3:] == ["keep"]))
         return tails
 
     def read_verb_words(self):
@@ -100,9 +112,10 @@ class Builder:
 
     # --- adding -------------------------------------------------------------
 
-    def add(self, family, src, dia, origin, tail_rank=0, word=None, weight=0, seen=0):
+    def add(self, family, src, dia, origin, tail_rank=0, word=None, weight=0, seen=0, keep=False):
         lemma, pos, lexicon = word or ("", "", "")
-        self.rows.add(Row(src, dia, family, origin, tail_rank, lemma, pos, lexicon, weight, seen))
+        self.rows.add(Row(src, dia, family, origin, tail_rank, lemma, pos, lexicon, weight, seen, keep,
+                          context=self.context))
 
     def add_with_tails(self, family, src, dia, tails, origin, word=None):
         """Adds a row and its variants: kinds in tails are comma-separated; a kind
@@ -116,12 +129,12 @@ class Builder:
         suffixes = [k for k in kinds if not k.startswith("^") and k != "bare"]
         heads = [("", "")] if not prefixes or "bare" in kinds else []
         for k in prefixes:
-            heads += [(ps, pd) for ps, pd, _ in self.tails[k]]
+            heads += [(ps, pd) for ps, pd, _, _ in self.tails[k]]
         for hs, hd in heads:
             self.add(family, hs + src, hd + dia, origin, word=word)
             for k in suffixes:
-                for ts, td, rank in self.tails[k]:
-                    self.add(family, hs + src + ts, hd + dia + td, origin, rank, word)
+                for ts, td, rank, keep in self.tails[k]:
+                    self.add(family, hs + src + ts, hd + dia + td, origin, rank, word, keep=keep)
 
     # --- families -----------------------------------------------------------
 
@@ -236,12 +249,41 @@ class Builder:
                     if name not in sets:
                         raise SourceError(f"{where}: unknown mora set {name}")
                     moras += sets[name]
+            adjective = kind != "-" and all(name.startswith("adj") for name in kind.split("+"))
             for m in moras:
                 src = fill(src_t, m, where)
                 out = self.source.expand(fill(dia_t, m, where), where)
+                self.context = self.mora_context(src[0], adjective, src_t[1:2]) if kind != "-" else self.te_context(src)
                 self.add_with_tails("ending", src, out, tails, where)
+            self.context = ""
             if kind != "-":
                 self.mora_lines.add(where)
+
+    def te_context(self, src):
+        """A verb the ending follows where it starts like the te form's end (書い of ている,
+        読ん of でいる, 読 of んでいる, 食べ of ちゃった); '' for any other ending."""
+        if src.startswith("ちゃ"):
+            src = "て" + src[2:]
+        for v in self.verbs:
+            te = self.conj.standard(v.lemma, v.cls)["TE"]
+            for k in (2, 1):
+                if len(te) > k and src.startswith(te[-k:]) and te[-k] in "てでん" and KANJI.search(te[:-k]):
+                    if src.startswith(te[-k:]) and (k == 2 or src[0] in "てで"):
+                        return te[:-k]
+        return ""
+
+    def mora_context(self, mora, adjective, key):
+        """A word's stem the mora of an ending row ends (降 of 降らない, 高 of 高くて), so that
+        the row is read where it stands; '' when the lexicon has none."""
+        key = (mora, adjective, key if key in ("A", "I") else "A")
+        if key not in self.contexts:
+            if adjective:
+                found = [a.stem[:-1] for a in self.adjectives
+                         if len(a.stem) >= 2 and a.stem[-1] == mora and KANJI.fullmatch(a.stem[-2])]
+                self.contexts[key] = found[0] if found else ""
+            else:
+                self.contexts[key] = verb_context(self.verbs, self.conj, mora, key[2])
+        return self.contexts[key]
 
     @staticmethod
     def mora(item, where):
@@ -370,6 +412,7 @@ class Builder:
                 # The whole word converts, so that its row ends where the word does.
                 row = self.rows[surface[:k]]
                 self.add("ipadic-guard", surface, row.dialect + surface[k:], where,
+                         word=(base, pos if not pos.endswith(",*") else pos.split(",")[0], ""),
                          weight=int(where.rsplit(":", 1)[1]), seen=int(seen))
                 continue
             # A kana word may as well be the end of another (しかっ in 楽しかった, たいてい
@@ -426,6 +469,25 @@ class Builder:
                     self.add("register", src, src if out is None else dialect + out,
                              f"{twhere} + {wwhere} + {iwhere}", weight=rank)
 
+    def tag_registers(self):
+        # A word whose dialect form belongs to casual speech (とても → ぶち) says so in its rows,
+        # so that a polite or a written sentence keeps it (lexicon/registers.tsv).
+        words = []
+        for where, (word, registers) in self.source.table(("lexicon", "registers.tsv"), 2, 2):
+            names = registers.split(",")
+            if not names or any(n not in REGISTERS for n in names):
+                raise SourceError(f"{where}: registers are a comma-separated list of {', '.join(REGISTERS)}, "
+                                  f"not {registers}")
+            words.append((word, ",".join(n for n in REGISTERS if n in names)))
+        words.sort(key=lambda w: -len(w[0]))
+        for r in self.rows:
+            if r.dialect == r.source or r.family not in ("vocabulary", "phrase", "register"):
+                continue
+            for word, registers in words:
+                if r.source.startswith(word):
+                    r.register = registers
+                    break
+
     def build_label_guards(self):
         # A word of the vocabulary alone in quotation brackets is a label, a button or
         # a message as the text shows it (「だめ」と書いてある), not speech in the dialect.
@@ -440,6 +502,28 @@ class Builder:
                 src = opening + r.source + closing
                 self.add("register", src, src, f"{where} + {r.origin}")
 
+    def build_negative_tails(self):
+        # Every row that turns a negative into ん (食べてない → 食べとらん, しなきゃいけない →
+        # せんにゃいけん) takes the neg tails marked keep, whatever its own tails: the ん of a
+        # following ～んだ would otherwise stand after it (食べとらんんだ).
+        tails = [t for t in self.tails.get("neg", []) if t[3]]
+        for r in list(self.rows):
+            if r.dialect == r.source or not r.source.endswith("ない") or not r.dialect.endswith("ん"):
+                continue
+            self.context = r.context
+            for ts, td, rank, keep in tails:
+                if r.source + ts not in self.rows:
+                    self.add(r.family, r.source + ts, r.dialect + td, r.origin, rank,
+                             (r.lemma, r.pos, r.lexicon), keep=keep)
+        self.context = ""
+
+    def tag_line_ends(self):
+        # A row cannot hold a line end, so a sentence ended by the line rather than by 。
+        # (それは嘘だ) is named in the row map: the row ending in 。, as it stands without it.
+        for r in self.rows:
+            if len(r.source) > 1 and r.source.endswith(STOP) and r.dialect.endswith(STOP):
+                r.line_end = f"{r.source[:-1]},{r.dialect[:-1]}"
+
     def build(self):
         """The rows in dictionary order and the rows dropped over the cap."""
         self.build_pairs("phrase", self.dialect, "phrases.tsv")
@@ -449,6 +533,9 @@ class Builder:
         self.build_verbs()
         self.build_adjectives()
         self.build_endings()
+        self.build_negative_tails()
         self.build_lexicon_guards()
         self.build_register_rows()
+        self.tag_registers()
+        self.tag_line_ends()
         return self.rows.select(self.max_rows, self.corpus)

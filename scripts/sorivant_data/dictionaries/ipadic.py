@@ -5,6 +5,7 @@ IPAdic's dictionary CSVs (EUC-JP, from the mecab-ipadic package) list every word
 its part of speech, base form and word cost. How common a word is comes from how often
 MeCab reads it in the Japanese manual pages (manpages-ja), then from its cost (lower
 is commoner)."""
+import atexit
 import collections
 import sys
 import os
@@ -16,6 +17,8 @@ from ..audit.analyser import AnalyserError, find_dictionary
 from ..audit.sentences import japanese_sentences
 
 from ..paths import SOURCE
+from . import rowwords
+from .main import corpus_files, read_corpus
 from .sources import SourceError, read_table
 
 # The CSVs of words a reader meets in running text; names, places, numbers,
@@ -70,9 +73,13 @@ def risky(surface, pos, shorts, stems, seen):
     return False
 
 
-def corpus_counts(mecab_dic, pages):
+def page_sentences(pages):
+    return japanese_sentences(manpages.corpus_paragraphs(paths=pages))
+
+
+def corpus_counts(mecab_dic, sentences):
     """(surface, base form) -> how often MeCab reads that word in the manual pages."""
-    text = "".join(s + "\n" for s in japanese_sentences(manpages.corpus_paragraphs(paths=pages)))
+    text = "".join(s + "\n" for s in sentences)
     # One word a line, surface and base form; nothing at a sentence's end.
     if not shutil.which("mecab"):
         raise SourceError("mecab is not installed (Debian packages mecab, mecab-ipadic, mecab-ipadic-utf8)")
@@ -131,16 +138,37 @@ def main(argv=None):
     ap.add_argument("--mecab-dic", help="MeCab's IPAdic folder (default: mecab-ipadic-utf8's)")
     ap.add_argument("--man", default=manpages.DEFAULT_DIR,
                     help=f"the folder of the manual pages counted: only those {manpages.PACKAGE} installs there")
-    ap.add_argument("--out", default=os.path.join(lexicon, "ipadic-words.tsv"))
+    ap.add_argument("--out", default=lexicon,
+                    help=f"the folder the tables are written to: ipadic-words.tsv and {rowwords.TABLE}")
     args = ap.parse_args(argv)
     try:
         version, pages = manpages.package_pages(folder=args.man)
         shorts = read_short_sources(os.path.join(lexicon, "short-sources.tsv"))
-        text = extract(args.ipadic, shorts, read_stems(lexicon), corpus_counts(args.mecab_dic, pages),
+        sentences = page_sentences(pages)
+        text = extract(args.ipadic, shorts, read_stems(lexicon), corpus_counts(args.mecab_dic, sentences),
                        PAGES_LINE.format(package=manpages.PACKAGE, version=version))
+        os.makedirs(args.out, exist_ok=True)
+        with open(os.path.join(args.out, "ipadic-words.tsv"), "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+        # The rows' words come from the dictionaries as the source builds them, guards of
+        # the table just written included.
+        source = SOURCE if args.out == lexicon else _tree_with(args.out)
+        corpus = read_corpus(corpus_files())
+        words = rowwords.extract(source, find_dictionary(folder=args.mecab_dic), corpus, corpus + sentences)
+        rowwords.write(os.path.join(args.out, rowwords.TABLE), words)
     except (SourceError, AnalyserError, OSError) as e:
         print(f"extract-ipadic-words: {e}", file=sys.stderr)
         return 1
-    with open(args.out, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
     return 0
+
+
+def _tree_with(folder):
+    """A copy of data/source whose lexicon has the tables of folder (for writing elsewhere)."""
+    import shutil
+    import tempfile
+
+    tree = tempfile.mkdtemp(prefix="source-")
+    atexit.register(shutil.rmtree, tree, True)
+    shutil.copytree(SOURCE, tree, dirs_exist_ok=True)
+    shutil.copy(os.path.join(folder, "ipadic-words.tsv"), os.path.join(tree, "lexicon", "ipadic-words.tsv"))
+    return tree

@@ -4,6 +4,7 @@ import os
 import sys
 
 from ..paths import CORPUS, DATA, SOURCE
+from . import rowwords
 from .builder import Builder
 from .sources import SourceError, read_dialects
 from .writing import write_dic, write_row_map
@@ -26,9 +27,12 @@ def read_corpus(paths):
 
 
 def build_all(source, out, max_rows=MAX_ROWS, report=print, corpus=()):
+    words = rowwords.read_table_file(os.path.join(source, "lexicon"))
     for dialect, name in read_dialects(source):
         b = Builder(source, dialect, max_rows, corpus)
         rows, dropped = b.build()
+        if words is not None:
+            rowwords.fill(rows, words)
         write_dic(os.path.join(out, f"{name}.dic"), rows)
         write_row_map(os.path.join(out, f"{name}.rows.tsv"), rows)
         report(f"{name}.dic: {len(rows)} rows")

@@ -45,6 +45,10 @@ class Row:
     lexicon: str = ""  # the lexicon line the word came from: lexicon/verbs.tsv:120
     weight: int = 0  # how rare the word is (its place in a commonest-first list)
     seen: int = 0  # how often the word was met in a corpus
+    keep: bool = False  # a tail variant that stays whenever its row does (forms/tails.tsv)
+    register: str = ""  # the sentence registers the row belongs to (casual,polite,written); '' any
+    line_end: str = ""  # "source,dialect" of the row where a line end stands for its final 。
+    context: str = ""  # what MeCab reads before the source to name its word (降 before らない)
 
     @property
     def rank(self):
@@ -141,7 +145,7 @@ class RowSet:
     def select(self, max_rows, corpus=()):
         """The rows in dictionary order (longest source first, then by code point, so
         none shadows another) and the rows dropped over max_rows. Kept first: every
-        row without a tail, then any row that fires on the corpus (the more often the
+        row without a tail (and each tail variant marked keep), then any row that fires on the corpus (the more often the
         better), the guards of lexicon words met in the lexicon's corpus, the tail
         variants in the order their kinds list them, and last the guards of lexicon
         words never met, commonest first."""
@@ -152,7 +156,7 @@ class RowSet:
 
         def need(r):
             lexicon = r.family == "ipadic-guard"
-            if r.tail_rank == 0 and not lexicon:
+            if (r.tail_rank == 0 or r.keep) and not lexicon:
                 tier = 0
             elif r.source in fired:
                 tier = 1

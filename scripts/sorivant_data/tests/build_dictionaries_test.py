@@ -28,6 +28,7 @@ BASE = {
     "lexicon/unguarded.tsv": "",
     "lexicon/intensifiers.tsv": "",
     "lexicon/degree-words.tsv": "",
+    "lexicon/registers.tsv": "",
     "forms/verbs.tsv": "",
     "forms/adjectives.tsv": "",
     "forms/endings.tsv": "",
@@ -173,6 +174,9 @@ class BuildDictionaries(unittest.TestCase):
             "lexicon/verbs.tsv": "# verbs\n勉強する\tsuru\taction\n降る\tr\taction\n",
             "forms/verbs.tsv": "action\t*\t{TE}いる\t{P}る\n",
             "d/vocabulary.tsv": "とても\t${KARA}\n",
+            "forms/endings.tsv": "-\tだ。\tじゃ。\n",
+            "lexicon/registers.tsv": "とても\tcasual\n",
+            "lexicon/row-words.tsv": "とても\t0\tとても\t副詞,助詞類接続\nだ。\t0\tだ\t助動詞\n",
         }
         with tempfile.TemporaryDirectory() as root, tempfile.TemporaryDirectory() as out:
             write_tree(root, files)
@@ -181,14 +185,17 @@ class BuildDictionaries(unittest.TestCase):
                 dic = f.read().split("\r\n")[:-1]
             with open(os.path.join(out, "方言.rows.tsv"), encoding="utf-8", newline="") as f:
                 lines = f.read().split("\n")
-        self.assertEqual(lines[0], "# ROW\tSOURCE\tLEMMA\tPOS")
+        self.assertEqual(lines[0], "# ROW\tSOURCE\tLEMMA\tPOS\tREGISTER\tLINE_END")
         self.assertEqual(lines[-1], "")
         table = [line.split("\t") for line in lines[1:-1]]
         self.assertEqual([int(t[0]) for t in table], list(range(1, len(dic) + 1)))
         by_source = {row.split(",")[0]: t[1:] for row, t in zip(dic, table)}
-        self.assertEqual(by_source["勉強している"], ["forms/verbs.tsv:1 + lexicon/verbs.tsv:2", "勉強", "名詞,サ変接続"])
-        self.assertEqual(by_source["降っている"], ["forms/verbs.tsv:1 + lexicon/verbs.tsv:3", "降る", "動詞"])
-        self.assertEqual(by_source["とても"], ["d/vocabulary.tsv:1", "", ""])
+        self.assertEqual(by_source["勉強している"],
+                         ["forms/verbs.tsv:1 + lexicon/verbs.tsv:2", "勉強", "名詞,サ変接続", "", ""])
+        self.assertEqual(by_source["降っている"], ["forms/verbs.tsv:1 + lexicon/verbs.tsv:3", "降る", "動詞", "", ""])
+        # the words the lexicon does not name come from lexicon/row-words.tsv
+        self.assertEqual(by_source["とても"], ["d/vocabulary.tsv:1", "とても", "副詞,助詞類接続", "casual", ""])
+        self.assertEqual(by_source["だ。"], ["forms/endings.tsv:1", "だ", "助動詞", "", "だ,じゃ"])
 
     def test_lexicon_words_get_guards_where_a_row_would_misfire_in_them(self):
         header = "# surface\tpos\tbase\tstem\tcost\tseen\n"
@@ -253,6 +260,55 @@ class BuildDictionaries(unittest.TestCase):
             build({**files, "lexicon/degree-words.tsv": "寒い\tq\n"})
         self.assertIn("lexicon/degree-words.tsv:1: unknown kind q", str(e.exception))
 
+    def test_the_row_map_names_register_and_line_end(self):
+        files = {
+            "d/vocabulary.tsv": "とても\tぶち\tplain\nだめ\tいけん\n",
+            "forms/endings.tsv": "-\tだ。\tじゃ。\n",
+            "lexicon/registers.tsv": "とても\tcasual\n",
+        }
+        b, _, _ = build(files)
+        rows = {r.source: r for r in b.rows}
+        self.assertEqual(rows["とても"].register, "casual")
+        self.assertEqual(rows["とてもから"].register, "casual")  # its tails too
+        self.assertEqual(rows["だめ"].register, "")
+        self.assertEqual(rows["だ。"].line_end, "だ,じゃ")
+        self.assertEqual(rows["とても"].line_end, "")
+        with self.assertRaises(SourceError) as e:
+            build({**files, "lexicon/registers.tsv": "とても\tcasual,rude\n"})
+        self.assertIn("lexicon/registers.tsv:1: registers are", str(e.exception))
+
+    def test_every_negative_turned_into_n_takes_the_explanatory_n_along(self):
+        # 食べとらん + んだ would leave 食べとらんんだ
+        files = {
+            "forms/endings.tsv": "-\tてない\tとらん\n-\tいけない\tいけん\n-\t少ない\t少ない\n",
+            "forms/tails.tsv": "neg\tから\t${KARA}\nneg\tん\tのん\tkeep\n",
+        }
+        b, rows, _ = build(files)
+        rows = dict(rows)
+        self.assertEqual(rows["てないん"], "とらんのん")
+        self.assertEqual(rows["いけないん"], "いけんのん")
+        self.assertNotIn("てないから", rows)  # only the tails marked keep
+        self.assertNotIn("少ないん", rows)  # a guard is no negative
+        # a tail marked keep stays with its row over the cap, before any other tail variant
+        _, kept, dropped = build({**files, "forms/endings.tsv": "-\tてない\tとらん\tneg\n"}, max_rows=2)
+        self.assertEqual(kept, [("てないん", "とらんのん"), ("てない", "とらん")])
+        self.assertEqual(dropped, [("てないから", "とらんけぇ")])
+
+    def test_each_row_without_a_lexicon_word_takes_the_one_of_its_change(self):
+        from sorivant_data.dictionaries import rowwords
+
+        cases = [("らない", "らん", 1), ("だ。", "じゃ。", 0), ("じゃない?", "じゃないん?", 3), ("少ない", "少ない", 0)]
+        for source, dialect, at in cases:
+            with self.subTest(source=source):
+                self.assertEqual(rowwords.change_at(source, dialect), at)
+        b, _, _ = build({"forms/endings.tsv": "-\tだ。\tじゃ。\n", "d/phrases.tsv": "ええ\tええ\n"})
+        rows = list(b.rows)
+        rowwords.fill(rows, {("だ。", 0): ("だ", "助動詞"), ("ええ", 0): ("ええ", "感動詞")})
+        self.assertEqual({(r.source, r.lemma, r.pos) for r in rows}, {("だ。", "だ", "助動詞"), ("ええ", "ええ", "感動詞")})
+        with self.assertRaises(SourceError) as e:
+            rowwords.fill(list(build({"forms/endings.tsv": "-\tだ。\tじゃ。\n"})[0].rows), {})
+        self.assertIn("has no word for 1 rows (だ。", str(e.exception))
+
     def test_bad_source_names_file_and_line(self):
         cases = [
             ({"lexicon/verbs.tsv": "# c\n書く\tq\taction\n"}, "lexicon/verbs.tsv:2"),
@@ -265,6 +321,7 @@ class BuildDictionaries(unittest.TestCase):
             ({"forms/sounds.tsv": "a-o\tかが\tこ\n"}, "forms/sounds.tsv:1"),
             ({"forms/western.tsv": "w\tte\tu-o:うて\n"}, "unknown sound change u-o"),
             ({"forms/degree.tsv": "i\t{W}\tmaybe\n"}, "forms/degree.tsv:1: expected keep or convert"),
+            ({"forms/tails.tsv": "neg\tん\tのん\talways\n"}, "forms/tails.tsv:1: expected keep or nothing"),
         ]
         for files, expected in cases:
             with self.subTest(expected=expected):
