@@ -219,6 +219,14 @@ class PageTest(unittest.TestCase):
         self.wait(lambda: int(self.js("return document.documentElement.dataset.file")) > before)
         self.assertEqual(self.download(utf16be.name), cli_convert(utf16be.read_bytes(), "備後弁.dic"))
 
+    def test_a_file_of_many_blocks_downloads_as_the_command_line_writes_it(self):
+        block = ("\r\n".join(golden_inputs("hiroshima.tsv")) + "\r\n").encode("cp932")
+        path = self.work / "長い.txt"
+        path.write_bytes(block * (10 * 2**20 // len(block) + 1) + "明日は晴れるから".encode("cp932"))
+        self.open_file(path)
+        got = self.download(path.name)
+        self.assertEqual(got, cli_convert(path.read_bytes(), "広島弁.dic"))
+
     def test_an_undecodable_file_is_converted_up_to_its_bad_byte(self):
         path = self.work / "壊れた.txt"
         path.write_bytes("明日は晴れるから\r\n".encode("cp932") + b"\xff\xfe\xfd")
