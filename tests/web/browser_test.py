@@ -281,6 +281,12 @@ class PageTest(unittest.TestCase):
         self.assertIn("20 文字で切った行: 1", note)
         self.assertIn("3 行目 (", note)
         self.assertIn("Shift_JIS (コードページ 932) として読めんバイト", note)
+        empty = self.work / "空.dic"
+        empty.write_bytes(b"")
+        self.upload("dicFile", empty)
+        self.wait(lambda: self.driver.find_element(By.ID, "dictionaryName").text == empty.name)
+        self.assertIn("行がない", self.driver.find_element(By.ID, "dictionaryNote").text)
+        self.assertEqual(self.put_text(text), text)
 
     def test_a_mark_explains_itself_as_explain_does_by_keyboard(self):
         text = "今日は雨が降っている。\n明日は晴れるから、洗濯をしよう。"

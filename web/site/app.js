@@ -200,6 +200,7 @@ result.addEventListener('focusout', (event) => {
 function shownDictionary(d) {
   $('dictionaryName').textContent = d.name;
   const notes = [];
+  if (d.rows === 0) notes.push(`辞書「${d.name}」に行がないけぇ、何も置き換えんよ。`);
   if (d.damagedLines.length > 0) {
     notes.push(`辞書「${d.name}」の ${d.damagedLineWords} に ${d.encodingWords} として読めんバイトがあるけぇ、` +
                'その行で置き換えた所は文字化けするかもしれん。');
@@ -243,7 +244,9 @@ async function useUserDictionary(picked) {
     return false;
   }
   if (answer.type !== 'dictionary') {
-    console.error('dictionary failed:', answer.message);
+    // The file could not be read again (moved or deleted since it was picked).
+    console.warn('dictionary failed:', answer.message);
+    warn(`辞書を読み込めんかったけぇ、今の辞書のままにしとくで。\n「${picked.name}」を読めんかった。`);
     return false;
   }
   warn('');
