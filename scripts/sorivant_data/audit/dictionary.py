@@ -58,11 +58,11 @@ def read_row_map(path, rows):
                               "the map does not belong to this dictionary (rebuild both)")
 
 
-def load(dic_path, map_path=None, module_dir=None):
+def load(dic_path, map_path=None, module_dir=None, exact=False):
     """The dictionary as the program loads it, its rows, and the row map read (its path)
     or None when there is none."""
     try:
-        dictionary = open_dictionary(dic_path, module_dir)
+        dictionary = open_dictionary(dic_path, module_dir, exact)
     except ExplainError as e:
         raise DictionaryError(str(e)) from e
     rows = [Row(n) for n in range(1, len(dictionary) + 1)]

@@ -28,16 +28,28 @@ def _utf16_to_index(sentence):
     return table
 
 
-def open_dictionary(path, module_dir=None):
-    """The dictionary as the program loads it."""
+def open_dictionary(path, module_dir=None, exact=False):
+    """The dictionary as the program loads it, converting by the plain scan when exact, else
+    as the program does by default (reading words, where the module can)."""
     try:
         sorivant = load_module(module_dir)
     except ModuleError as e:
         raise ExplainError(str(e)) from e
     try:
-        return sorivant.Dictionary(path)
+        try:
+            return sorivant.Dictionary(path, exact=exact)
+        except TypeError:
+            # A module without the word-aware conversion has the plain scan only.
+            return sorivant.Dictionary(path)
     except sorivant.Error as e:
         raise ExplainError(str(e)) from e
+
+
+def mode(dictionary, exact):
+    """How the dictionary converts, as the report names it (exact: what was asked for)."""
+    if getattr(type(dictionary), "exact", None) is None:
+        return "exact" if exact else "exact (この sorivant は語を読みません / this module reads no words)"
+    return "exact" if dictionary.exact else "words (MeCab)"
 
 
 def substitutions(dictionary, sentences):

@@ -19,6 +19,8 @@ def parse(argv):
     p.add_argument("--rows", help="its row map (default: X.rows.tsv beside X.dic, when there is one)")
     p.add_argument("--manpages", nargs="?", const=manpages.DEFAULT_DIR, metavar="DIR",
                    help=f"add the sentences of the manual pages under DIR (default {manpages.DEFAULT_DIR})")
+    p.add_argument("--exact", action="store_true",
+                   help="convert by the plain scan (the program's --exact) instead of its default, which reads words")
     p.add_argument("--unidic", action="store_true", help="analyse with UniDic (unidic-mecab) instead of IPAdic")
     p.add_argument("--mecab-dic", metavar="DIR", help="the MeCab dictionary folder to use")
     p.add_argument("--module", metavar="DIR",
@@ -50,10 +52,10 @@ def gather(args):
 
 def run(args):
     texts = gather(args)
-    dic, rows, row_map = dictionary.load(args.dictionary, args.rows, args.module)
+    dic, rows, row_map = dictionary.load(args.dictionary, args.rows, args.module, args.exact)
     mecab = analyser.MeCab(unidic=args.unidic, folder=args.mecab_dic)
     hits = explain.substitutions(dic, texts)
-    audit = report.Audit(args.dictionary, row_map or "", f"mecab {mecab.dicdir}", texts)
+    audit = report.Audit(args.dictionary, row_map or "", f"mecab {mecab.dicdir}", texts, explain.mode(dic, args.exact))
 
     changing = []
     for h in hits:

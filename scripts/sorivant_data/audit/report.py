@@ -20,6 +20,7 @@ class Audit:
     row_map: str  # path, or '' when the dictionary has none
     analyser: str
     sentences: list
+    mode: str = ""  # how the dictionary converts: exact, or reading words
     substitutions: int = 0
     guards: int = 0  # rows that write their source unchanged
     unplaced: int = 0  # substitutions in sentences the analysis could not be placed on
@@ -68,6 +69,7 @@ def text(audit, examples=3, offenders=15):
     lines = [
         f"辞書 / dictionary: {audit.dictionary}",
         f"行の出所 / row map: {audit.row_map or 'なし / none (.dic の行番号だけ; wrong-word は調べない)'}",
+        f"変換 / conversion: {audit.mode}",
         f"解析 / analyser: {audit.analyser}",
         f"文 / sentences: {n_sent}   置き換え / substitutions: {n_sub}   "
         f"(ガード行 / guard rows matched: {audit.guards}; 解析できない文の置き換え / unplaced: {audit.unplaced})",

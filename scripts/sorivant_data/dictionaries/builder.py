@@ -412,7 +412,6 @@ class Builder:
                 # The whole word converts, so that its row ends where the word does.
                 row = self.rows[surface[:k]]
                 self.add("ipadic-guard", surface, row.dialect + surface[k:], where,
-                         word=(base, pos if not pos.endswith(",*") else pos.split(",")[0], ""),
                          weight=int(where.rsplit(":", 1)[1]), seen=int(seen))
                 continue
             # A kana word may as well be the end of another (しかっ in 楽しかった, たいてい

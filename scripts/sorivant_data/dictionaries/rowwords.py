@@ -21,7 +21,7 @@ HEADER = (
 )
 INFLECTING = ("動詞", "形容詞")
 # The share of a row's readings in the corpus that must agree for it to name their word.
-AGREEING = 0.8
+AGREEING = 0.9
 # An adjective's stem, before which an ending row that starts like an adjective's ending is read.
 ADJECTIVE = "寒"
 

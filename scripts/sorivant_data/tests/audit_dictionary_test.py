@@ -36,14 +36,16 @@ def expectations():
     return out
 
 
-def audit(folder, *args, dic=None):
-    """Runs the tool on the fixture sentences; (exit code, report, stderr, kinds found per sentence)."""
+def audit(folder, *args, dic=None, exact=True):
+    """Runs the tool on the fixture sentences; (exit code, report, stderr, kinds found per sentence).
+    The plain scan by default: the fixture's rows misfire there, which the audit must find."""
     corpus = os.path.join(folder, "corpus.txt")
     with open(corpus, "w", encoding="utf-8") as f:
         f.writelines(s + "\n" for s, _ in expectations())
     findings = os.path.join(folder, "findings.tsv")
     done = subprocess.run([sys.executable, "-B", TOOL, "-d", dic or os.path.join(FIXTURE, "fixture.dic"),
-                           "--findings", findings, corpus, *args], capture_output=True, text=True)
+                           "--findings", findings, corpus, *(["--exact"] if exact else []), *args],
+                          capture_output=True, text=True)
     found = {}
     if os.path.exists(findings):
         with open(findings, encoding="utf-8") as f:
@@ -85,6 +87,14 @@ class AuditFixture(unittest.TestCase):
         self.assertIn(f"flagged substitutions: {flagged} = {1000 * flagged / 52:.2f} / 1000 置き換え", self.report)
         self.assertIn("guard rows matched: 1;", self.report)
         self.assertIn(f"疑わしい文 / sentences with a flag: {flagged} = {1000 * flagged / n:.2f} / 1000 文", self.report)
+
+    def test_the_report_names_how_the_dictionary_converts(self):
+        self.assertIn("変換 / conversion: exact\n", self.report)
+        with tempfile.TemporaryDirectory() as tmp:
+            code, report, errors, _ = audit(tmp, exact=False)
+        self.assertEqual(code, 0, errors)
+        # words (MeCab) once the module reads words; a module without it says it scans exactly
+        self.assertRegex(report, r"変換 / conversion: (words \(MeCab\)|exact \()")
 
     def test_offenders_name_the_row_and_its_source_line(self):
         self.assertIn("11行目 ので → けぇ  [fixture/rows.tsv:11]", self.report)
@@ -249,7 +259,7 @@ class ManualPages(unittest.TestCase):
                 f.write(".SH 説明\n東京から来た。\n")
             out = os.path.join(tmp, "sentences.txt")
             done = subprocess.run([sys.executable, "-B", TOOL, "-d", os.path.join(FIXTURE, "fixture.dic"),
-                                   "--manpages", os.path.join(tmp, "man"), "--sentences-out", out],
+                                   "--manpages", os.path.join(tmp, "man"), "--sentences-out", out, "--exact"],
                                   capture_output=True, text=True)
             self.assertEqual(done.returncode, 0, done.stderr)
             with open(out, encoding="utf-8") as f:
