@@ -12,6 +12,7 @@
 #include "core/codecs/Cp932.h"
 #include "core/dictionary/PrefixIndex.h"
 #include "core/engine/ConversionEngine.h"
+#include "core/engine/Cp932Conversion.h"
 #include "tests/support/LinearReference.h"
 
 namespace sorivant::bench {
@@ -102,6 +103,24 @@ void BM_Pipeline(benchmark::State& state) {
     SetCounters(state, bytes.size());
 }
 
+// Bytes in, bytes out scanned as they lie, with no codec at all: what a
+// Shift_JIS text written back as Shift_JIS costs.
+void BM_Cp932Bytes(benchmark::State& state) {
+    const std::string& bytes = Text(static_cast<std::size_t>(state.range(0)));
+    const auto dic = std::make_shared<const Dictionary>(Rows(static_cast<int>(state.range(1))));
+    const auto block = static_cast<std::size_t>(state.range(2));
+    if (!dic->Cp932Index().Usable()) state.SkipWithError("dictionary not served as bytes");
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        ByBlocks(bytes, block, [&](std::string_view part) {
+            ConvertCp932Until(dic->Cp932Index(), part, part.size(), out);
+        });
+        benchmark::DoNotOptimize(out.data());
+    }
+    SetCounters(state, bytes.size());
+}
+
 // The same with a fresh buffer for every stage, as the window converts.
 void BM_PipelineFreshBuffers(benchmark::State& state) {
     const std::string& bytes = Text(static_cast<std::size_t>(state.range(0)));
@@ -161,6 +180,13 @@ void BM_IndexBuild(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows.size());
 }
 
+// The same for the index over code page 932 bytes, dialect texts encoded.
+void BM_Cp932IndexBuild(benchmark::State& state) {
+    const auto& rows = Rows(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(Cp932PrefixIndex(rows));
+    state.counters["rows"] = static_cast<double>(rows.size());
+}
+
 // Start-up: the shipped file's bytes to a dictionary ready to convert with.
 void BM_ParseShippedDictionary(benchmark::State& state) {
     const std::string bytes = ShippedBytes();
@@ -206,6 +232,12 @@ BENCHMARK(BM_Pipeline)
     ->Args({k10MB, 0, kBlock})
     ->Args({k10MB, 10000, kBlock})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cp932Bytes)
+    ->Args({k10MB, 300, kWhole})
+    ->Args({k10MB, 0, kWhole})
+    ->Args({k10MB, 10000, kWhole})
+    ->Args({k10MB, 0, kBlock})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PipelineFreshBuffers)
     ->Args({k10MB, 300})
     ->Args({k10MB, 0})
@@ -224,6 +256,7 @@ BENCHMARK(BM_LinearReference)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_IndexBuild)->Arg(300)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Cp932IndexBuild)->Arg(300)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseShippedDictionary)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LongestSourceWorstCase)
     ->ArgsProduct({{4, 16, 64, 256, 1000}, {0, 1}})

@@ -26,6 +26,7 @@ Dictionary::Dictionary(std::vector<DicRow> rows, LoadReport report)
     CheckRowCount(rows_.size(), report_.file);
     for (std::size_t i = 0; i < rows_.size(); ++i) CheckRow(rows_[i], i + 1, report_.file);
     index_ = std::make_unique<PrefixIndex>(rows_);
+    cp932Index_ = std::make_unique<Cp932PrefixIndex>(rows_);
 }
 
 Dictionary::~Dictionary() = default;

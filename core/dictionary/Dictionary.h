@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/codecs/TextEncoding.h"
+#include "core/dictionary/Cp932PrefixIndex.h"
 #include "core/dictionary/DictionaryError.h"
 
 namespace sorivant {
@@ -79,6 +80,8 @@ class Dictionary {
     std::optional<std::size_t> FindFirstMatch(std::u16string_view rest) const;
 
     const PrefixIndex& Index() const { return *index_; }
+    // The same index over code page 932 bytes, for a text kept in them.
+    const Cp932PrefixIndex& Cp932Index() const { return *cp932Index_; }
 
     const LoadReport& Report() const { return report_; }
     const std::vector<DamagedLine>& UndecodableLines() const { return report_.damaged; }
@@ -94,6 +97,7 @@ class Dictionary {
     std::vector<DicRow> rows_;
     LoadReport report_;
     std::unique_ptr<PrefixIndex> index_;
+    std::unique_ptr<Cp932PrefixIndex> cp932Index_;
 };
 
 using DictionaryPtr = std::shared_ptr<const Dictionary>;

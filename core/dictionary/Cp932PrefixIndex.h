@@ -1,0 +1,103 @@
+// The first-match index for code page 932 bytes: a Shift_JIS text written
+// back as Shift_JIS is scanned as it lies, never decoded. It answers what
+// PrefixIndex answers for the decoded text, at the same places, with the
+// same row: a character's every code leads to the same rows, so bytes that
+// are left alone can be copied as they came.
+//
+// A position is tested with three bitsets keyed by the raw codes of its
+// first one, two and three characters (every code of each character set), and
+// only then looked up: a dense table by the first code, then a trie over the
+// rest of the sources' characters as they read.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorivant {
+
+struct DicRow;
+
+class Cp932PrefixIndex {
+  public:
+    static constexpr std::uint32_t kNoRow = UINT32_MAX;
+
+    explicit Cp932PrefixIndex(const std::vector<DicRow>& rows);
+
+    // False when a row that can match writes a character whose code depends
+    // on the input (one with several codes, written as the input chose) or a
+    // lone surrogate (which may pair with the text beside it): such a
+    // dictionary is converted through the decoded text.
+    bool Usable() const { return usable_; }
+
+    // The first row in file order whose source reads as a prefix of the
+    // bytes p[at, n), with its length in bytes; row kNoRow when none does.
+    // p[at] starts a double-byte character. Reading stops at the first bytes
+    // that are not code page 932 text.
+    struct Match {
+        std::uint32_t row = kNoRow;
+        std::size_t bytes = 0;
+    };
+    Match Find(const unsigned char* p, std::size_t at, std::size_t n) const;
+
+    // False when no row can match at p[at], the lead byte of a double-byte
+    // character; the codes of the next two characters are 0 past the end. A
+    // false "maybe" costs only a lookup.
+    bool MayMatchAt(std::uint32_t code0, std::uint32_t code1, std::uint32_t code2) const {
+        const std::uint32_t h2 = PairHash(code0, code1);
+        return (Test(singles_, code0) | Test(pairs_, h2 >> 16) |
+                Test(triples_, TripleHash(h2, code2) >> 16)) != 0;
+    }
+
+    // The row's dialect text in code page 932 ("?" for what it cannot hold),
+    // and how many characters became "?".
+    std::string_view DialectBytes(std::uint32_t row) const {
+        return std::string_view(dialect_).substr(dialectStart_[row],
+                                                 dialectStart_[row + 1] - dialectStart_[row]);
+    }
+    std::size_t DialectUnmappable(std::uint32_t row) const { return unmappable_[row]; }
+
+  private:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    static constexpr std::uint32_t kNoTerm = UINT32_MAX;
+    struct Node {
+        std::uint32_t firstEdge = 0;
+        std::uint32_t edges = 0;
+        std::uint32_t term = kNoTerm;  // the smallest row whose source ends here
+    };
+
+    using Bits = std::array<std::uint64_t, 0x10000 / 64>;
+    static std::uint64_t Test(const Bits& bits, std::uint32_t i) {
+        return (bits[(i >> 6) & 0x3FF] >> (i & 63)) & 1;
+    }
+    static void Set(Bits& bits, std::uint32_t i) {
+        bits[(i >> 6) & 0x3FF] |= std::uint64_t{1} << (i & 63);
+    }
+    static std::uint32_t PairHash(std::uint32_t c0, std::uint32_t c1) {
+        return c0 * 0x9E3779B1u + c1 * 0x85EBCA77u;
+    }
+    static std::uint32_t TripleHash(std::uint32_t pairHash, std::uint32_t c2) {
+        return pairHash + c2 * 0xC2B2AE3Du;
+    }
+
+    std::uint32_t Child(const Node& node, char16_t unit) const;
+    void Build(const std::vector<DicRow>& rows, std::size_t usedRows);
+    void SetFilters(std::u16string_view source);
+
+    Bits singles_{};
+    Bits pairs_{};
+    Bits triples_{};
+    std::vector<std::uint32_t> roots_;  // node of each double-byte code, by its slot
+    std::vector<Node> nodes_;
+    std::vector<char16_t> edgeUnits_;      // each node's children's units, in order
+    std::vector<std::uint32_t> edgeNodes_;  // and the children
+    std::string dialect_;
+    std::vector<std::uint32_t> dialectStart_;
+    std::vector<std::uint32_t> unmappable_;
+    bool usable_ = true;
+};
+
+}  // namespace sorivant
