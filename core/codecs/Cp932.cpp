@@ -6,6 +6,7 @@
 
 #include "core/codecs/AsciiRun.h"
 #include "core/codecs/Cp932Choices.h"
+#include "core/codecs/Cp932Codes.h"
 #include "core/codecs/Cp932Tables.h"
 #include "core/codecs/Utf16.h"
 
@@ -66,8 +67,12 @@ constexpr std::array<std::int16_t, 256> kRowStart = [] {
 // Decodes n bytes at p to dst, which has room for n units (no byte yields
 // more than one). With keepLastLead, a lead byte at the very end is left
 // undecoded. Returns the bytes decoded; *written gets the units written.
+// Learning, the codes read among duplicates go to *choices as they are read.
+template <bool Learning>
 std::size_t DecodeInto(const unsigned char* p, std::size_t n, char16_t* dst, std::size_t* written,
-                       DecodeProblems* problems, std::size_t firstOffset, bool keepLastLead) {
+                       DecodeProblems* problems, std::size_t firstOffset, bool keepLastLead,
+                       Cp932Choices* choices) {
+    [[maybe_unused]] const cp932::SharedCodeBits& shared = cp932::SharedCodes();
     char16_t* d = dst;
     std::size_t i = 0;
     auto bad = [&](std::size_t at) {
@@ -90,11 +95,15 @@ std::size_t DecodeInto(const unsigned char* p, std::size_t n, char16_t* dst, std
         } else if (i + 1 < n) {
             const unsigned char t = p[i + 1];
             if (IsTrailByte(t)) {
-                const char16_t ch = kDouble[row + (t - 0x40)];
+                const int slot = row + (t - 0x40);
+                const char16_t ch = kDouble[slot];
                 if (ch != 0)
                     *d++ = ch;
                 else
                     bad(i);
+                if constexpr (Learning)
+                    if (cp932::IsSharedCode(shared, slot))
+                        choices->Note(ch, static_cast<std::uint16_t>(b << 8 | t));
                 i += 2;  // an unassigned pair is still one unit
             } else {
                 // A lead byte without a usable trail: the next byte is read on
@@ -113,13 +122,16 @@ std::size_t DecodeInto(const unsigned char* p, std::size_t n, char16_t* dst, std
 }
 
 std::size_t AppendDecoded(std::string_view bytes, std::u16string& out, DecodeProblems* problems,
-                          std::size_t firstOffset, bool keepLastLead) {
+                          std::size_t firstOffset, bool keepLastLead, Cp932Choices* choices) {
     const std::size_t old = out.size();
     out.resize(old + bytes.size());
     std::size_t written = 0;
-    const std::size_t used =
-        DecodeInto(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                   out.data() + old, &written, problems, firstOffset, keepLastLead);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t used = choices
+                                 ? DecodeInto<true>(p, bytes.size(), out.data() + old, &written,
+                                                    problems, firstOffset, keepLastLead, choices)
+                                 : DecodeInto<false>(p, bytes.size(), out.data() + old, &written,
+                                                     problems, firstOffset, keepLastLead, nullptr);
     out.resize(old + written);
     return used;
 }
@@ -133,18 +145,19 @@ const std::uint16_t* cp932::EncodeTable() {
 
 std::u16string DecodeCp932(std::string_view bytes, DecodeProblems* problems) {
     std::u16string out;
-    AppendDecoded(bytes, out, problems, 0, false);
+    AppendDecoded(bytes, out, problems, 0, false, nullptr);
     return out;
 }
 
 void DecodeCp932Append(std::string_view bytes, std::u16string& out, DecodeProblems* problems,
-                       std::size_t firstOffset) {
-    AppendDecoded(bytes, out, problems, firstOffset, false);
+                       std::size_t firstOffset, Cp932Choices* choices) {
+    AppendDecoded(bytes, out, problems, firstOffset, false, choices);
 }
 
 std::size_t DecodeCp932WholeChars(std::string_view bytes, std::u16string& out,
-                                  DecodeProblems* problems, std::size_t firstOffset) {
-    return AppendDecoded(bytes, out, problems, firstOffset, true);
+                                  DecodeProblems* problems, std::size_t firstOffset,
+                                  Cp932Choices* choices) {
+    return AppendDecoded(bytes, out, problems, firstOffset, true, choices);
 }
 
 void EncodeCp932Append(std::u16string_view text, std::string& out, std::size_t* unmappable,

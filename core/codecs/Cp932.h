@@ -23,12 +23,16 @@ struct DecodeProblems {
 // trail byte, an unassigned pair) become kReplacementChar and are reported.
 std::u16string DecodeCp932(std::string_view bytes, DecodeProblems* problems = nullptr);
 
+class Cp932Choices;
+
 // DecodeCp932 into the end of out, keeping what out holds and reusing its
 // capacity. Offsets reported to *problems are offsets in bytes plus
 // firstOffset, so a caller decoding a stream block by block can pass the
-// block's offset in the stream.
+// block's offset in the stream. With choices, the codes the bytes use among
+// a character's duplicates are noted there as they are read (Learn).
 void DecodeCp932Append(std::string_view bytes, std::u16string& out,
-                       DecodeProblems* problems = nullptr, std::size_t firstOffset = 0);
+                       DecodeProblems* problems = nullptr, std::size_t firstOffset = 0,
+                       Cp932Choices* choices = nullptr);
 
 // For a stream read block by block: like DecodeCp932Append, except that a lead
 // byte at the very end of bytes is left undecoded, as its trail byte may open
@@ -37,13 +41,12 @@ void DecodeCp932Append(std::string_view bytes, std::u16string& out,
 // decodes the last block of the stream with DecodeCp932Append, where a lone
 // lead byte at the end is a problem.
 std::size_t DecodeCp932WholeChars(std::string_view bytes, std::u16string& out,
-                                  DecodeProblems* problems = nullptr, std::size_t firstOffset = 0);
+                                  DecodeProblems* problems = nullptr, std::size_t firstOffset = 0,
+                                  Cp932Choices* choices = nullptr);
 
 // Characters the code page cannot hold (lone surrogates and pairs included)
 // become a single "?" each; their count goes to *unmappable.
 std::string EncodeCp932(std::u16string_view text, std::size_t* unmappable = nullptr);
-
-class Cp932Choices;
 
 // EncodeCp932 into the end of out, reusing its capacity; the count of
 // unmappable characters is added to *unmappable. A surrogate pair split

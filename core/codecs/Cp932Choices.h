@@ -17,6 +17,13 @@ class Cp932Choices {
     // code met for a character holds. bytes start on a character boundary; a
     // lead byte cut off at the end is passed over.
     void Learn(std::string_view bytes);
+    // Learn for one character c read from code (lead << 8 | trail), which
+    // may be one of several that read as c; the decoder notes as it reads.
+    void Note(char16_t c, std::uint16_t code) {
+        if (decided_[c]) return;
+        decided_[c] = true;
+        if (Codes()[c] != code) Choose(c, code);
+    }
 
     // The code written for c: a byte, or lead << 8 | trail; the file's choice
     // where it made one, else Windows' own. 0xFFFF for none.
@@ -28,6 +35,8 @@ class Cp932Choices {
     const std::uint16_t* Codes() const;
 
   private:
+    void Choose(char16_t c, std::uint16_t code);
+
     std::bitset<0x10000> decided_;
     // Copied from Windows' table when the first choice differs from it; shared
     // between copies until one of them learns something new.

@@ -273,8 +273,7 @@ void DecodeTextAppend(std::string_view body, TextEncoding encoding, std::u16stri
                       DecodeProblems* problems, std::size_t base, Cp932Choices* choices) {
     switch (encoding) {
         case TextEncoding::Cp932:
-            DecodeCp932Append(body, out, problems, base);
-            if (choices) choices->Learn(body);
+            DecodeCp932Append(body, out, problems, base, choices);
             return;
         case TextEncoding::Utf8:
         case TextEncoding::Utf8Bom:
