@@ -13,7 +13,6 @@ int main(int argc, char** argv) {
         std::fputs("usage: sorivant-bench-text MEGABYTES > file\n", stderr);
         return 2;
     }
-    const std::string text =
-        sorivant::bench::MakeText(static_cast<std::size_t>(megabytes) << 20);
+    const std::string text = sorivant::bench::MakeText(static_cast<std::size_t>(megabytes) << 20);
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() ? 0 : 1;
 }

@@ -4,7 +4,6 @@
 #include <exception>
 #include <new>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/CheckReport.h"
@@ -20,6 +19,7 @@
 #include "lib/SearchFolders.h"
 #include "os/FileStreams.h"
 #include "os/Platform.h"
+#include "os/Processors.h"
 #include "os/StandardStreams.h"
 
 namespace {
@@ -65,7 +65,7 @@ int ConvertBatch(const Options& opt, const Dictionary& dic) {
     };
     report.progress = [&](std::size_t done, std::size_t total) { progress.Update(done, total); };
     const lib::BatchSummary summary =
-        lib::RunBatch(dic, plan, opt.encoding, std::thread::hardware_concurrency(), report);
+        lib::RunBatch(dic, plan, opt.encoding, UsableProcessors(), report);
     progress.Clear();
     Complain(SummaryText(summary));
     return summary.failed > 0 ? kInputOutput : kOk;

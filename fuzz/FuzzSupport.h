@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "core/codecs/Cp932Codes.h"
 
 // Unlike assert, holds in every build type; libFuzzer saves the input on abort.
 #define FUZZ_CHECK(cond) \
@@ -60,6 +63,28 @@ inline bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 // Length in units of the character at text[i]: 2 for a surrogate pair, else 1.
 inline std::size_t CharLength(std::u16string_view text, std::size_t i) {
     return IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
+}
+
+// True when some character appears in bytes with two of its codes: the
+// decoded conversion then writes the first for both, the bytes keep each.
+inline bool MixesCodes(std::string_view bytes) {
+    std::vector<std::pair<char16_t, std::uint16_t>> seen;
+    const cp932::SharedCodeBits& shared = cp932::SharedCodes();
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+        if (!cp932::IsLeadByte(lead)) continue;
+        if (!cp932::IsTrailByte(trail)) continue;
+        const int slot = cp932::LeadIndex(lead) * cp932::kTrailCount + (trail - 0x40);
+        ++i;
+        if (!cp932::IsSharedCode(shared, slot)) continue;
+        const auto code = static_cast<std::uint16_t>(lead << 8 | trail);
+        const char16_t c = cp932::kDouble[slot];
+        for (const auto& [was, wasCode] : seen)
+            if (was == c && wasCode != code) return true;
+        seen.emplace_back(c, code);
+    }
+    return false;
 }
 
 }  // namespace sorivant::fuzz

@@ -7,6 +7,9 @@
 // a NUL the dictionary bytes are the text too, so its sources occur in it.
 // Flags bit 0: the text is UTF-16LE units rather than code page 932; bits 1-7:
 // how many units into the text a slice ends, and the length of the ranges.
+// Code page 932 text is also converted as its bytes, which must give the bytes
+// of the decoded conversion, whole and range after range, stopping at the
+// same bad byte.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -18,7 +21,9 @@
 #include "core/codecs/Cp932.h"
 #include "core/dictionary/Dictionary.h"
 #include "core/engine/ConversionEngine.h"
+#include "core/engine/Cp932Conversion.h"
 #include "fuzz/FuzzSupport.h"
+#include "tests/support/Cp932Reference.h"
 #include "tests/support/LinearReference.h"
 
 using namespace sorivant;
@@ -101,6 +106,32 @@ void CheckRanges(const Dictionary& dic, std::u16string_view text, std::size_t st
     FUZZ_CHECK(out == u"x" + expected);
 }
 
+void CheckBytes(const Dictionary& dic, std::string_view bytes, std::size_t step) {
+    const Cp932PrefixIndex& index = dic.Cp932Index();
+    if (!index.Usable()) return;
+    std::string expected;
+    const Cp932Scan want = test::ConvertThroughText(dic, bytes, expected);
+    std::string whole;
+    const Cp932Scan got = ConvertCp932Until(index, bytes, bytes.size(), whole);
+    FUZZ_CHECK(got.badByte == want.badByte && got.unmappable == want.unmappable);
+    if (MixesCodes(bytes.substr(0, want.stopped)))
+        FUZZ_CHECK(DecodeCp932(whole) == DecodeCp932(expected));
+    else
+        FUZZ_CHECK(whole == expected);
+    std::string ranges;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::string_view rest = bytes.substr(pos);
+        const Cp932Scan scan = ConvertCp932Until(index, rest, std::min(step, rest.size()), ranges);
+        if (scan.badByte != Cp932Scan::kNone) {
+            FUZZ_CHECK(pos + scan.badByte == want.badByte);
+            break;
+        }
+        FUZZ_CHECK(scan.stopped > 0 && scan.stopped <= rest.size());
+        pos += scan.stopped;
+    }
+    FUZZ_CHECK(ranges == whole);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -128,6 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(engine.TakeResult() == expected);
     }
     CheckLineBlocks(*dic, text, expected);
+    if (!(flags & 1)) CheckBytes(*dic, textBytes, 2 + (flags >> 1));
     CheckRanges(*dic, text, 1, expected);
     CheckRanges(*dic, text, 2 + (flags >> 1), expected);
     for (std::size_t pos = 0; pos < std::min<std::size_t>(text.size(), 256); ++pos) {

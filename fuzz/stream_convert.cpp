@@ -143,5 +143,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(p.encoding == expected.encoding);
     FUZZ_CHECK(pushed == expected.bytes);
     FUZZ_CHECK(p.unmappable == expected.unmappable);
+    if (explain) return 0;
+
+    // The conversion itself, which takes code page 932 as its bytes: the same
+    // bytes, except that each duplicate code stays as the input had it.
+    FUZZ_CHECK(Dic().Cp932Index().Usable());
+    const bool mixes = expected.encoding == TextEncoding::Cp932 && MixesCodes(input);
+    auto same = [&](const StreamResult& result, const std::string& got) {
+        FUZZ_CHECK(result.status == expected.status);
+        FUZZ_CHECK(result.badByte == expected.badByte);
+        FUZZ_CHECK(result.encoding == expected.encoding);
+        FUZZ_CHECK(result.unmappable == expected.unmappable);
+        FUZZ_CHECK(mixes ? DecodeCp932(got) == DecodeCp932(expected.bytes) : got == expected.bytes);
+    };
+    StringSource again(input);
+    std::string converted;
+    StringSink convertedOut(converted);
+    same(ConvertStream(Dic(), again, convertedOut, force, block), converted);
+    StreamConverter pushBytes(Dic(), force);
+    std::string pushedBytes;
+    for (std::size_t at = 0; at < input.size(); at += block)
+        if (!pushBytes.Feed(std::string_view(input).substr(at, block), pushedBytes)) break;
+    same(pushBytes.Finish(pushedBytes), pushedBytes);
     return 0;
 }

@@ -14,8 +14,11 @@ namespace sorivant::lib {
 
 struct DecodedBlock {
     std::u16string text;
+    std::string bytes;  // code page 932 bytes taken as they are, before text
+
     bool end = false;     // no block follows
     bool broken = false;  // and the input stopped at an undecodable byte after this one
+    bool keeps = false;   // every byte so far was taken as it is (StreamDecoder::Keeps)
     // The encoding to write the text in: until a byte decides it, the text is
     // ASCII, which every encoding here writes alike.
     TextEncoding encoding = TextEncoding::Cp932;
@@ -34,7 +37,8 @@ class BlockQueue {
         full_.push_back(std::move(block));
         block = {};
         if (!spare_.empty()) {
-            block.text = std::move(spare_.back());
+            block.text = std::move(spare_.back().text);
+            block.bytes = std::move(spare_.back().bytes);
             spare_.pop_back();
         }
         ready_.notify_one();
@@ -52,7 +56,8 @@ class BlockQueue {
     bool Pop(DecodedBlock& block) {
         std::unique_lock lock(mutex_);
         block.text.clear();
-        spare_.push_back(std::move(block.text));
+        block.bytes.clear();
+        spare_.push_back({std::move(block.text), std::move(block.bytes)});
         ready_.wait(lock, [&] { return !full_.empty() || closed_; });
         if (full_.empty()) return false;
         block = std::move(full_.front());
@@ -72,7 +77,11 @@ class BlockQueue {
     std::mutex mutex_;
     std::condition_variable room_, ready_;
     std::deque<DecodedBlock> full_;
-    std::deque<std::u16string> spare_;
+    struct Buffers {
+        std::u16string text;
+        std::string bytes;
+    };
+    std::deque<Buffers> spare_;
     bool closed_ = false;
     bool stopped_ = false;
 };

@@ -48,10 +48,9 @@ ConvertOutcome ConvertFile(const Dictionary& dic, const ConvertRequest& request)
     std::string bytes;
     StringSink toFile(bytes);
     ByteSink& out = request.output ? static_cast<ByteSink&>(toFile) : toStandardOutput;
-    ConvertStep convert(dic);
-    TextStep& step = request.step ? *request.step : convert;
     ConvertOutcome outcome;
-    outcome.stream = TransformStream(dic, step, in, out, request.encoding);
+    outcome.stream = request.step ? TransformStream(dic, *request.step, in, out, request.encoding)
+                                  : ConvertStream(dic, in, out, request.encoding);
     const StreamResult& r = outcome.stream;
     switch (r.status) {
         case StreamResult::Status::Ok:

@@ -1,6 +1,7 @@
 #include "lib/StreamPump.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/stream/BlockStepper.h"
 #include "core/stream/StreamDecoder.h"
 #include "lib/BlockQueue.h"
+#include "os/Processors.h"
 
 namespace sorivant::lib {
 namespace {
@@ -17,80 +19,134 @@ constexpr std::size_t kPartMinimum = 64 * 1024;
 // Beyond a few threads the reading and writing are what is waited for.
 constexpr std::size_t kMaxThreads = 4;
 
+// Parts of text of about equal size, as many as wanted, each cut just after
+// a line end.
+template <typename Char>
+std::vector<std::basic_string_view<Char>> CutAfterLineEnds(std::basic_string_view<Char> text,
+                                                           std::size_t wanted) {
+    static constexpr Char kLineEnds[] = {Char('\r'), Char('\n'), Char(0)};
+    std::vector<std::basic_string_view<Char>> pieces;
+    std::size_t from = 0;
+    for (std::size_t k = 1; k < wanted; ++k) {
+        const std::size_t at =
+            text.find_first_of(kLineEnds, std::max(from, text.size() * k / wanted));
+        if (at == std::basic_string_view<Char>::npos) break;
+        pieces.push_back(text.substr(from, at + 1 - from));
+        from = at + 1;
+    }
+    pieces.push_back(text.substr(from));
+    return pieces;
+}
+
 // Steps an independent text in parts cut just after line ends, on several
 // threads at once. Exact: no source holds a line end, so no match can reach
 // across a cut.
 class PartsStepper : public BlockStepper {
   public:
-    using BlockStepper::BlockStepper;
+    PartsStepper(const Dictionary& dic, TextStep& step, bool converts, std::size_t threads)
+        : BlockStepper(dic, step, converts) {
+        UseThreads(threads);
+    }
+    void UseThreads(std::size_t threads) {
+        threads_ = std::clamp<std::size_t>(threads, 1, kMaxThreads);
+    }
 
   private:
     void StepLines(std::u16string_view text, std::string& out) override {
-        const std::size_t wanted = std::min(threads_, text.size() / kPartMinimum);
-        std::vector<std::u16string_view> pieces;
-        std::size_t from = 0;
-        for (std::size_t k = 1; k < wanted; ++k) {
-            const std::size_t at =
-                text.find_first_of(u"\r\n", std::max(from, text.size() * k / wanted));
-            if (at == std::u16string_view::npos) break;
-            pieces.push_back(text.substr(from, at + 1 - from));
-            from = at + 1;
-        }
-        pieces.push_back(text.substr(from));
-        if (parts_.size() < pieces.size()) parts_.resize(pieces.size());
+        const auto pieces = CutAfterLineEnds(text, std::min(threads_, text.size() / kPartMinimum));
         const Cp932Choices* choices = Choices();
         const TextEncoding encoding = Encoding();
-        const auto work = [&](std::size_t k) {
-            Part& part = parts_[k];
-            part.converted.clear();
-            part.encoded.clear();
-            part.unmappable = 0;
+        InParts(pieces.size(), [&](std::size_t k, Part& part) {
             Step().Step(pieces[k], pieces[k].size(), part.converted);
-            EncodeTextAppend(part.converted, encoding, part.encoded, &part.unmappable, choices);
-        };
-        std::vector<std::thread> helpers;
-        for (std::size_t k = 1; k < pieces.size(); ++k) helpers.emplace_back(work, k);
-        work(0);
-        for (std::thread& t : helpers) t.join();
+            EncodeTextAppend(part.converted, encoding, part.encoded, &part.scan.unmappable,
+                             choices);
+        });
         for (std::size_t k = 0; k < pieces.size(); ++k) {
-            AddUnmappable(parts_[k].unmappable);
+            AddUnmappable(parts_[k].scan.unmappable);
             out += parts_[k].encoded;
         }
+    }
+
+    Cp932Scan StepByteLines(std::string_view bytes, std::string& out) override {
+        const auto pieces =
+            CutAfterLineEnds(bytes, std::min(threads_, bytes.size() / kPartMinimum));
+        InParts(pieces.size(), [&](std::size_t k, Part& part) {
+            part.scan = ConvertCp932Until(ByteIndex(), pieces[k], pieces[k].size(), part.encoded);
+        });
+        Cp932Scan scan;
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const Cp932Scan& part = parts_[k].scan;
+            AddUnmappable(part.unmappable);
+            out += parts_[k].encoded;
+            if (part.badByte != Cp932Scan::kNone) {
+                scan.badByte = scan.stopped + part.badByte;
+                scan.stopped = scan.badByte;
+                return scan;
+            }
+            scan.stopped += pieces[k].size();
+        }
+        return scan;
     }
 
     struct Part {
         std::u16string converted;
         std::string encoded;
-        std::size_t unmappable = 0;
+        Cp932Scan scan;
     };
-    const std::size_t threads_ =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxThreads);
+
+    // work(k, part) for each of count parts, the first on this thread.
+    template <typename Work>
+    void InParts(std::size_t count, Work work) {
+        if (parts_.size() < count) parts_.resize(count);
+        const auto run = [&](std::size_t k) {
+            Part& part = parts_[k];
+            part.converted.clear();
+            part.encoded.clear();
+            part.scan = {};
+            work(k, part);
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t k = 1; k < count; ++k) helpers.emplace_back(run, k);
+        run(0);
+        for (std::thread& t : helpers) t.join();
+    }
+
+    std::size_t threads_ = 1;
     std::vector<Part> parts_;
 };
 
 class BlockConverter {
   public:
-    BlockConverter(const Dictionary& dic, TextStep& step, ByteSource& in, ByteSink& out,
-                   std::size_t blockBytes, std::optional<TextEncoding> force)
-        : in_(in), out_(out), blockBytes_(blockBytes), decoder_(force), stepper_(dic, step) {}
+    BlockConverter(const Dictionary& dic, TextStep& step, bool converts, ByteSource& in,
+                   ByteSink& out, std::size_t blockBytes, std::optional<TextEncoding> force)
+        : in_(in),
+          out_(out),
+          blockBytes_(blockBytes),
+          buffer_(std::make_unique_for_overwrite<char[]>(blockBytes)),
+          stepper_(dic, step, converts, UsableProcessors()),
+          decoder_(force, stepper_.TakesBytes()) {}
 
     StreamResult Run() {
-        std::thread reader([&] { Read(); });
-        bool wrote = true;
-        for (DecodedBlock block; wrote && queue_.Pop(block);) {
-            writeChoices_ = std::move(block.choices);
-            stepper_.Output(block.encoding, &writeChoices_);
-            encoded_.clear();
-            if (!bomWritten_) encoded_ += bom_;
-            bomWritten_ = true;
-            stepper_.Take(block.text, block.end, block.broken, encoded_);
-            wrote = Write(encoded_);
+        std::size_t got = 0;
+        if (ReadNext(got)) {
+            if (got < blockBytes_) {
+                // All of it came in one read: no thread is worth starting.
+                stepper_.UseThreads(1);
+                DecodedBlock block;
+                if (Decode(got, true, block)) Convert(block);
+            } else {
+                std::thread reader([&] { Read(got); });
+                bool going = true;
+                for (DecodedBlock block; going && queue_.Pop(block);) going = Convert(block);
+                if (!going) queue_.Stop();
+                reader.join();
+            }
         }
-        if (!wrote) queue_.Stop();
-        reader.join();
+        if (!handed_) bom_ = decoder_.ByteOrderMark();
         result_.unmappable = stepper_.Unmappable();
         // The reader stopped at a failure before handing over a block: the
         // byte order mark it found still goes out, as the blocks before would.
+        bool wrote = !writeFailed_;
         if (wrote && !bomWritten_) wrote = Write(bom_);
         if (wrote) wrote = out_.Flush(&result_.error);
         result_.encoding = read_.encoding;
@@ -98,7 +154,10 @@ class BlockConverter {
             result_.status = StreamResult::Status::WriteFailed;
             return result_;
         }
-        if (read_.status != StreamResult::Status::Ok) {
+        if (stepper_.BadByte() != 0) {
+            result_.status = StreamResult::Status::Undecodable;
+            result_.badByte = stepper_.BadByte();
+        } else if (read_.status != StreamResult::Status::Ok) {
             result_.status = read_.status;
             result_.error = read_.error;
             result_.badByte = read_.badByte;
@@ -115,37 +174,61 @@ class BlockConverter {
         TextEncoding encoding = TextEncoding::Cp932;
     };
 
-    // The reading thread: reads, decodes, and hands each block over.
-    void Read() {
-        std::string bytes;
+    bool ReadNext(std::size_t& got) {
+        got = 0;
+        if (in_.Read(buffer_.get(), blockBytes_, got, &read_.error)) return true;
+        read_.status = StreamResult::Status::ReadFailed;
+        return false;
+    }
+
+    // The reading thread: decodes what was read, hands each block over, and
+    // reads the next.
+    void Read(std::size_t got) {
         DecodedBlock block;
-        bool handed = false;
-        for (bool end = false; !end;) {
-            bytes.resize(blockBytes_);
-            std::size_t got = 0;
-            if (!in_.Read(bytes.data(), blockBytes_, got, &read_.error)) {
-                read_.status = StreamResult::Status::ReadFailed;
-                break;
-            }
-            end = got < blockBytes_;
-            block.text.clear();
-            const bool ok = decoder_.Feed(std::string_view(bytes.data(), got), end, block.text);
-            read_.encoding = decoder_.Encoding();
-            if (!ok) {
-                read_.status = StreamResult::Status::Undecodable;
-                read_.badByte = decoder_.BadByte();
-            }
-            block.end = end || !ok;
-            block.broken = !ok;
-            if (block.text.empty() && !block.end) continue;
-            block.encoding = read_.encoding;
-            block.choices = decoder_.Choices();
-            if (!handed) bom_ = decoder_.ByteOrderMark();
-            handed = true;
-            if (!queue_.Push(block) || !ok) break;
+        for (;;) {
+            const bool end = got < blockBytes_;
+            if (Decode(got, end, block) && (!queue_.Push(block) || block.end)) break;
+            if (end || !ReadNext(got)) break;
         }
-        if (!handed) bom_ = decoder_.ByteOrderMark();
         queue_.Close();
+    }
+
+    // Decodes the got bytes read into block; false when there is nothing to hand over yet.
+    bool Decode(std::size_t got, bool end, DecodedBlock& block) {
+        block.text.clear();
+        block.bytes.clear();
+        const bool ok =
+            decoder_.Feed(std::string_view(buffer_.get(), got), end, block.text, &block.bytes);
+        read_.encoding = decoder_.Encoding();
+        if (!ok) {
+            read_.status = StreamResult::Status::Undecodable;
+            read_.badByte = decoder_.BadByte();
+        }
+        block.end = end || !ok;
+        block.broken = !ok;
+        block.keeps = decoder_.Keeps();
+        if (block.text.empty() && block.bytes.empty() && !block.end) return false;
+        block.encoding = read_.encoding;
+        block.choices = decoder_.Choices();
+        if (!handed_) bom_ = decoder_.ByteOrderMark();
+        handed_ = true;
+        return true;
+    }
+
+    // Converts and writes a block; false once nothing more is to be converted.
+    bool Convert(DecodedBlock& block) {
+        writeChoices_ = std::move(block.choices);
+        stepper_.Output(block.encoding, &writeChoices_);
+        encoded_.clear();
+        if (!bomWritten_) encoded_ += bom_;
+        bomWritten_ = true;
+        bool good = true;
+        if (!block.bytes.empty() || (block.end && block.keeps))
+            good = stepper_.TakeBytes(block.bytes, block.end && block.keeps, encoded_);
+        if (!block.keeps && (!block.text.empty() || block.end))
+            stepper_.Take(block.text, block.end, block.broken, encoded_);
+        writeFailed_ = !Write(encoded_);
+        return good && !writeFailed_;
     }
 
     bool Write(std::string_view bytes) {
@@ -157,14 +240,17 @@ class BlockConverter {
     const std::size_t blockBytes_;
     BlockQueue queue_{2};
     // The reading thread's own.
-    StreamDecoder decoder_;
+    std::unique_ptr<char[]> buffer_;
     ReadState read_;
+    bool handed_ = false;
     // Set by the reader before it hands over the first block, or before it
     // ends when it hands over none.
     std::string_view bom_;
     // The converting thread's own.
     PartsStepper stepper_;
+    StreamDecoder decoder_;  // the reading thread's
     bool bomWritten_ = false;
+    bool writeFailed_ = false;
     Cp932Choices writeChoices_;
     std::string encoded_;
     StreamResult result_;
@@ -174,13 +260,15 @@ class BlockConverter {
 
 StreamResult TransformStream(const Dictionary& dic, TextStep& step, ByteSource& in, ByteSink& out,
                              std::optional<TextEncoding> force, std::size_t blockBytes) {
-    return BlockConverter(dic, step, in, out, std::max<std::size_t>(blockBytes, 1), force).Run();
+    return BlockConverter(dic, step, false, in, out, std::max<std::size_t>(blockBytes, 1), force)
+        .Run();
 }
 
 StreamResult ConvertStream(const Dictionary& dic, ByteSource& in, ByteSink& out,
                            std::optional<TextEncoding> force, std::size_t blockBytes) {
     ConvertStep step(dic);
-    return TransformStream(dic, step, in, out, force, blockBytes);
+    return BlockConverter(dic, step, true, in, out, std::max<std::size_t>(blockBytes, 1), force)
+        .Run();
 }
 
 }  // namespace sorivant::lib

@@ -25,9 +25,13 @@ bool Matchable(std::u16string_view source) {
 }
 
 bool DependsOnInput(std::u16string_view dialect) {
-    return std::any_of(dialect.begin(), dialect.end(), [](char16_t c) {
-        return IsSurrogate(c) || cp932::HasSeveralCodes(c);
-    });
+    for (std::size_t i = 0; i < dialect.size(); ++i) {
+        if (IsSurrogatePairAt(dialect, i))
+            ++i;
+        else if (IsSurrogate(dialect[i]) || cp932::HasSeveralCodes(dialect[i]))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -120,7 +124,8 @@ void Cp932PrefixIndex::Build(const std::vector<DicRow>& rows, std::size_t usedRo
         if (e.parent != 0) continue;
         const cp932::CodesOfChar codes = cp932::CodesOf(e.unit);
         for (int k = 0; k < codes.count; ++k)
-            if (codes.codes[k] > 0xFF) roots_[static_cast<std::size_t>(Slot(codes.codes[k]))] = e.child;
+            if (codes.codes[k] > 0xFF)
+                roots_[static_cast<std::size_t>(Slot(codes.codes[k]))] = e.child;
     }
     std::uint32_t next = 0;
     for (Node& node : nodes_) {
@@ -141,14 +146,14 @@ void Cp932PrefixIndex::Build(const std::vector<DicRow>& rows, std::size_t usedRo
 std::uint32_t Cp932PrefixIndex::Child(const Node& node, char16_t unit) const {
     const char16_t* first = edgeUnits_.data() + node.firstEdge;
     const char16_t* last = first + node.edges;
-    const char16_t* it = node.edges <= 8 ? std::find(first, last, unit)
-                                         : std::lower_bound(first, last, unit);
+    const char16_t* it =
+        node.edges <= 8 ? std::find(first, last, unit) : std::lower_bound(first, last, unit);
     if (it == last || *it != unit) return kNone;
     return edgeNodes_[node.firstEdge + static_cast<std::size_t>(it - first)];
 }
 
 Cp932PrefixIndex::Match Cp932PrefixIndex::Find(const unsigned char* p, std::size_t at,
-                                                std::size_t n) const {
+                                               std::size_t n) const {
     const std::uint32_t code0 = std::uint32_t{p[at]} << 8 | p[at + 1];
     std::uint32_t id = roots_[static_cast<std::size_t>(Slot(code0))];
     Match best;

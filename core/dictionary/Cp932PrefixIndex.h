@@ -92,7 +92,7 @@ class Cp932PrefixIndex {
     Bits triples_{};
     std::vector<std::uint32_t> roots_;  // node of each double-byte code, by its slot
     std::vector<Node> nodes_;
-    std::vector<char16_t> edgeUnits_;      // each node's children's units, in order
+    std::vector<char16_t> edgeUnits_;       // each node's children's units, in order
     std::vector<std::uint32_t> edgeNodes_;  // and the children
     std::string dialect_;
     std::vector<std::uint32_t> dialectStart_;

@@ -30,7 +30,8 @@ PairTable BuildPairTable() {
         table.row[b] = static_cast<std::uint8_t>(cp932::LeadIndex(b) + 1);
         for (int t = 0x40; t <= 0xFC; ++t) {
             if (!cp932::IsTrailByte(static_cast<unsigned char>(t))) continue;
-            if (cp932::kDouble[cp932::LeadIndex(b) * cp932::kTrailCount + (t - 0x40)] == 0) continue;
+            if (cp932::kDouble[cp932::LeadIndex(b) * cp932::kTrailCount + (t - 0x40)] == 0)
+                continue;
             const unsigned bit = unsigned{table.row[b]} << 8 | static_cast<unsigned>(t);
             table.valid[bit >> 6] |= std::uint64_t{1} << (bit & 63);
         }
@@ -111,6 +112,25 @@ Cp932Scan ConvertCp932Until(const Cp932PrefixIndex& index, std::string_view byte
     out.append(bytes.data() + copyFrom, i - copyFrom);
     scan.stopped = i;
     return scan;
+}
+
+std::size_t FirstUndecodableCp932(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    const PairTable& pairs = Pairs();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+        } else if (pairs.row[b] == 0) {
+            if (cp932::kSingle[b] == 0) return i;
+            ++i;
+        } else {
+            if (i + 1 >= n || !pairs.Valid(b, p[i + 1])) return i;
+            i += 2;
+        }
+    }
+    return Cp932Scan::kNone;
 }
 
 }  // namespace sorivant

@@ -31,4 +31,9 @@ struct Cp932Scan {
 Cp932Scan ConvertCp932Until(const Cp932PrefixIndex& index, std::string_view bytes,
                             std::size_t until, std::string& out);
 
+// Where the first byte of bytes that is not code page 932 text is (a lead
+// byte at the very end included), read as ConvertCp932Until reads; kNone when
+// every byte is.
+std::size_t FirstUndecodableCp932(std::string_view bytes);
+
 }  // namespace sorivant

@@ -24,8 +24,12 @@ bool SourcesHoldLineEnds(const Dictionary& dic) {
 
 }  // namespace
 
-BlockStepper::BlockStepper(const Dictionary& dic, TextStep& step)
-    : step_(step), reach_(Reach(dic)), cutAtLineEnds_(!SourcesHoldLineEnds(dic)) {}
+BlockStepper::BlockStepper(const Dictionary& dic, TextStep& step, bool converts)
+    : step_(step),
+      index_(dic.Cp932Index()),
+      reach_(Reach(dic)),
+      cutAtLineEnds_(!SourcesHoldLineEnds(dic)),
+      takesBytes_(converts && cutAtLineEnds_ && index_.Usable()) {}
 
 void BlockStepper::Output(TextEncoding encoding, const Cp932Choices* choices) {
     encoding_ = encoding;
@@ -33,6 +37,10 @@ void BlockStepper::Output(TextEncoding encoding, const Cp932Choices* choices) {
 }
 
 void BlockStepper::Take(std::u16string_view more, bool end, bool broken, std::string& out) {
+    // Bytes taken before are ASCII, which no source starts with and every
+    // encoding here writes alike.
+    out += bytes_;
+    bytes_.clear();
     text_ += more;
     const std::u16string_view text = text_;
     const std::size_t lineEnd =
@@ -65,6 +73,50 @@ void BlockStepper::Take(std::u16string_view more, bool end, bool broken, std::st
     EncodeTextAppend(converted_, encoding_, out, &unmappable_, Choices());
     converted_.clear();
     if (held != 0) converted_.push_back(held);
+}
+
+bool BlockStepper::TakeBytes(std::string_view more, bool end, std::string& out) {
+    if (badByte_ != 0) return false;
+    // Bytes are worked on where they lie unless some wait from before.
+    std::string_view bytes = more;
+    if (!bytes_.empty()) {
+        bytes_ += more;
+        bytes = bytes_;
+    }
+    // 0x0A and 0x0D are never part of a double-byte character.
+    const std::size_t lineEnd = end ? std::string_view::npos : bytes.find_last_of("\r\n");
+    Cp932Scan scan;
+    if (end || lineEnd != std::string_view::npos) {
+        scan = StepByteLines(bytes.substr(0, end ? bytes.size() : lineEnd + 1), out);
+    } else if (const std::size_t reach = 2 * reach_; bytes.size() > reach) {
+        scan = ConvertCp932Until(index_, bytes, bytes.size() - reach + 1, out);
+        unmappable_ += scan.unmappable;
+    }
+    if (scan.badByte == Cp932Scan::kNone) {
+        // What waits for more is checked now, so a bad byte stops the stream
+        // when it comes, as the decoder would; the text then ends there.
+        const std::string_view rest = bytes.substr(scan.stopped);
+        if (const std::size_t bad = FirstUndecodableCp932(rest); bad != Cp932Scan::kNone) {
+            const Cp932Scan before = StepByteLines(rest.substr(0, bad), out);
+            scan.badByte =
+                scan.stopped + (before.badByte == Cp932Scan::kNone ? bad : before.badByte);
+        }
+    }
+    if (scan.badByte != Cp932Scan::kNone) {
+        badByte_ = bytesOffset_ + scan.badByte + 1;
+        bytes_.clear();
+        return false;
+    }
+    bytesOffset_ += scan.stopped;
+    const std::string rest(bytes.substr(scan.stopped));
+    bytes_ = rest;
+    return true;
+}
+
+Cp932Scan BlockStepper::StepByteLines(std::string_view bytes, std::string& out) {
+    const Cp932Scan scan = ConvertCp932Until(index_, bytes, bytes.size(), out);
+    unmappable_ += scan.unmappable;
+    return scan;
 }
 
 void BlockStepper::StepLines(std::u16string_view text, std::string& out) {

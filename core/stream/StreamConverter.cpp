@@ -9,11 +9,11 @@ std::size_t ConvertStep::Step(std::u16string_view text, std::size_t until, std::
 }
 
 StreamConverter::StreamConverter(const Dictionary& dic, std::optional<TextEncoding> force)
-    : convert_(dic), decoder_(force), stepper_(dic, convert_) {}
+    : convert_(dic), stepper_(dic, convert_, true), decoder_(force, stepper_.TakesBytes()) {}
 
 StreamConverter::StreamConverter(const Dictionary& dic, TextStep& step,
                                  std::optional<TextEncoding> force)
-    : convert_(dic), decoder_(force), stepper_(dic, step) {}
+    : convert_(dic), stepper_(dic, step), decoder_(force) {}
 
 bool StreamConverter::Feed(std::string_view bytes, std::string& out) {
     if (stopped_) return false;
@@ -32,18 +32,27 @@ const StreamResult& StreamConverter::Finish(std::string& out) {
 
 bool StreamConverter::Pass(std::string_view bytes, bool end, std::string& out) {
     text_.clear();
-    const bool ok = decoder_.Feed(bytes, end, text_);
+    kept_.clear();
+    const bool decoded = decoder_.Feed(bytes, end, text_, &kept_);
     result_.encoding = decoder_.Encoding();
-    if (!bomWritten_ && (!text_.empty() || end || !ok)) {
+    if (!bomWritten_ && (!text_.empty() || !kept_.empty() || end || !decoded)) {
         out += decoder_.ByteOrderMark();
         bomWritten_ = true;
     }
+    bool ok = decoded;
+    std::size_t badByte = decoder_.BadByte();
+    if ((!kept_.empty() || (end && decoder_.Keeps())) &&
+        !stepper_.TakeBytes(kept_, end && decoder_.Keeps(), out)) {
+        ok = false;
+        badByte = stepper_.BadByte();
+    }
     stepper_.Output(decoder_.Encoding(), &decoder_.Choices());
-    if (!text_.empty() || end || !ok) stepper_.Take(text_, end || !ok, !ok, out);
+    if (!decoder_.Keeps() && (!text_.empty() || end || !decoded))
+        stepper_.Take(text_, end || !decoded, !decoded, out);
     result_.unmappable = stepper_.Unmappable();
     if (!ok) {
         result_.status = StreamResult::Status::Undecodable;
-        result_.badByte = decoder_.BadByte();
+        result_.badByte = badByte;
         stopped_ = true;
     }
     return ok;

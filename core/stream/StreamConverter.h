@@ -43,12 +43,13 @@ class StreamConverter {
     bool Pass(std::string_view bytes, bool end, std::string& out);
 
     ConvertStep convert_;
-    StreamDecoder decoder_;
     BlockStepper stepper_;
+    StreamDecoder decoder_;
     // The last bytes fed go through only with the next, so the decoder
     // learns that bytes are the input's last together with the bytes.
     std::string held_;
     std::u16string text_;
+    std::string kept_;  // code page 932 bytes converted as they are
     bool bomWritten_ = false;
     bool stopped_ = false;
     StreamResult result_;

@@ -14,20 +14,28 @@ std::size_t FirstNonAscii(std::string_view bytes) {
 
 }  // namespace
 
-StreamDecoder::StreamDecoder(std::optional<TextEncoding> force)
+StreamDecoder::StreamDecoder(std::optional<TextEncoding> force, bool keepCp932)
     : phase_(force ? Phase::Decided : Phase::Start),
+      keepCp932_(keepCp932),
       encoding_(force.value_or(TextEncoding::Cp932)) {}
 
-bool StreamDecoder::Feed(std::string_view bytes, bool end, std::u16string& text) {
-    pending_.append(bytes);
+bool StreamDecoder::Feed(std::string_view bytes, bool end, std::u16string& text,
+                         std::string* kept) {
+    if (!keepCp932_) kept = nullptr;
+    // Bytes are worked on where they lie, and only what waits for more is
+    // copied.
+    if (!pending_.empty() || phase_ != Phase::Decided) {
+        pending_.append(bytes);
+        bytes = pending_;
+    }
     if (phase_ == Phase::Start) {
         // A byte order mark is up to three bytes.
-        if (pending_.size() < 3 && !end) return true;
+        if (bytes.size() < 3 && !end) return true;
         phase_ = Phase::Undecided;
-        if (const auto marked = EncodingOfByteOrderMark(pending_)) {
+        if (const auto marked = EncodingOfByteOrderMark(bytes)) {
             encoding_ = *marked;
             bom_ = sorivant::ByteOrderMark(*marked);
-            pending_.erase(0, bom_.size());
+            bytes.remove_prefix(bom_.size());
             offset_ = bom_.size();
             phase_ = Phase::Decided;
         }
@@ -35,34 +43,52 @@ bool StreamDecoder::Feed(std::string_view bytes, bool end, std::u16string& text)
     if (phase_ == Phase::Undecided) {
         // ASCII reads and writes alike in every encoding here, so it goes on
         // at once; the bytes that decide wait for the window.
-        const std::size_t ascii = FirstNonAscii(pending_);
-        text.append(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(ascii));
-        pending_.erase(0, ascii);
+        const std::size_t ascii = FirstNonAscii(bytes);
+        if (kept)
+            kept->append(bytes.substr(0, ascii));
+        else
+            text.append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ascii));
+        bytes.remove_prefix(ascii);
         offset_ += ascii;
-        if (!end && pending_.size() <= kDetectionWindow) return true;
-        encoding_ = pending_.empty() ? TextEncoding::Cp932 : DecideEncoding(pending_, end);
+        if (!end && bytes.size() <= kDetectionWindow) {
+            pending_.erase(0, pending_.size() - bytes.size());
+            return true;
+        }
+        encoding_ = bytes.empty() ? TextEncoding::Cp932 : DecideEncoding(bytes, end);
         phase_ = Phase::Decided;
     }
-    return Decode(end, text);
+    return Decode(bytes, end, text, kept);
 }
 
-bool StreamDecoder::Decode(bool end, std::u16string& text) {
-    const std::size_t tail = end ? 0 : IncompleteTail(pending_, encoding_);
-    std::string_view body(pending_.data(), pending_.size() - tail);
-    const std::size_t before = text.size();
-    DecodeProblems problems;
-    DecodeTextAppend(body, encoding_, text, &problems, offset_);
+bool StreamDecoder::Decode(std::string_view bytes, bool end, std::u16string& text,
+                           std::string* kept) {
+    const std::size_t tail = end ? 0 : IncompleteTail(bytes, encoding_);
+    std::string_view body = bytes.substr(0, bytes.size() - tail);
     bool ok = true;
-    if (!problems.empty()) {
-        ok = false;
-        badByte_ = problems.offsets.front() + 1;
-        body = body.substr(0, problems.offsets.front() - offset_);
-        text.resize(before);
-        DecodeTextAppend(body, encoding_, text, nullptr, offset_);
+    if (kept && encoding_ == TextEncoding::Cp932) {
+        kept->append(body);
+    } else {
+        keepCp932_ = false;
+        const std::size_t before = text.size();
+        DecodeProblems problems;
+        Cp932Choices* choices = encoding_ == TextEncoding::Cp932 ? &choices_ : nullptr;
+        // The codes are learnt while decoding; a failed block is decoded again
+        // up to its bad byte, learning only from there.
+        const Cp932Choices learnt = choices ? choices_ : Cp932Choices{};
+        DecodeTextAppend(body, encoding_, text, &problems, offset_, choices);
+        if (!problems.empty()) {
+            ok = false;
+            badByte_ = problems.offsets.front() + 1;
+            body = body.substr(0, problems.offsets.front() - offset_);
+            text.resize(before);
+            if (choices) choices_ = learnt;
+            DecodeTextAppend(body, encoding_, text, nullptr, offset_, choices);
+        }
     }
-    if (encoding_ == TextEncoding::Cp932) choices_.Learn(body);
     offset_ += body.size();
-    pending_.erase(0, body.size());
+    // What is left waits for the next bytes.
+    const std::string rest(bytes.substr(body.size()));
+    pending_ = rest;
     return ok;
 }
 

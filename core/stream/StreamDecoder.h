@@ -16,14 +16,18 @@ namespace sorivant {
 
 class StreamDecoder {
   public:
-    // A forced encoding reads a byte order mark as a character.
-    explicit StreamDecoder(std::optional<TextEncoding> force);
+    // A forced encoding reads a byte order mark as a character. With
+    // keepCp932, code page 932 is not decoded: see Feed.
+    explicit StreamDecoder(std::optional<TextEncoding> force, bool keepCp932 = false);
 
     // Takes the next bytes of the input (end: they are its last) and appends
     // the text they complete; an incomplete last character waits for the
     // next bytes. False at an undecodable byte: text then holds everything
     // before it, BadByte() says where, and nothing more may be fed.
-    bool Feed(std::string_view bytes, bool end, std::u16string& text);
+    // With keepCp932, the bytes of a code page 932 input (and the ASCII
+    // before any byte decides) go to kept instead, whole characters as they
+    // came, unchecked; once anything went to text, nothing more goes to kept.
+    bool Feed(std::string_view bytes, bool end, std::u16string& text, std::string* kept = nullptr);
 
     // The encoding the text so far is written back in: until a byte decides
     // it the text is ASCII, which code page 932 writes alike.
@@ -32,18 +36,21 @@ class StreamDecoder {
     std::string_view ByteOrderMark() const { return bom_; }
     // The codes the input chose among code page 932's duplicates, so far.
     const Cp932Choices& Choices() const { return choices_; }
+    // True while every byte fed has gone to kept.
+    bool Keeps() const { return keepCp932_; }
     // The first undecodable byte, 1-based; 0 while there is none.
     std::size_t BadByte() const { return badByte_; }
 
   private:
     enum class Phase { Start, Undecided, Decided };
-    bool Decode(bool end, std::u16string& text);
+    bool Decode(std::string_view bytes, bool end, std::u16string& text, std::string* kept);
 
     Phase phase_;
+    bool keepCp932_;
     TextEncoding encoding_ = TextEncoding::Cp932;
     std::string_view bom_;
-    std::string pending_;     // read, not yet decoded
-    std::size_t offset_ = 0;  // input offset of pending_'s first byte
+    std::string pending_;     // read, not yet decoded, when the bytes fed did not end it
+    std::size_t offset_ = 0;  // input offset of the first byte not yet decoded
     Cp932Choices choices_;
     std::size_t badByte_ = 0;
 };

@@ -67,13 +67,13 @@ TEST(Cp932Conversion, StopsAtTheFirstUndecodableByteAsTheDecoderDoes) {
     const auto dic = Dic("だ,じゃ\n雨だ,あめじゃ\n");
     const std::string da = Sjis("だ"), ame = Sjis("雨");
     const std::string inputs[] = {
-        da + ame + "\x81",              // a lead byte at the end
-        da + ame + "\x81\x0A" + da,     // a lead byte without its trail
-        da + "\x85\x40" + da,           // an unassigned pair
-        ame + "\xFD" + da,              // bytes that are never text
+        da + ame + "\x81",           // a lead byte at the end
+        da + ame + "\x81\x0A" + da,  // a lead byte without its trail
+        da + "\x85\x40" + da,        // an unassigned pair
+        ame + "\xFD" + da,           // bytes that are never text
         da + "\xFF",
-        ame + "\x82\x7F" + da,          // 0x7F is no trail byte
-        "\xA0\x80" + da + "\xA0",       // bytes that are text on their own
+        ame + "\x82\x7F" + da,     // 0x7F is no trail byte
+        "\xA0\x80" + da + "\xA0",  // bytes that are text on their own
     };
     for (const std::string& in : inputs) {
         std::string expected;
@@ -101,6 +101,12 @@ TEST(Cp932Conversion, StopsAtUntilOrPastItInsideAReplacement) {
 TEST(Cp932Conversion, ADialectTextWhoseCodesDependOnTheInputIsNotServed) {
     EXPECT_FALSE(Dic("だ,≒\n")->Cp932Index().Usable());
     EXPECT_FALSE(Dictionary(std::vector<DicRow>{{u"だ", u"\xD800"}}).Cp932Index().Usable());
+    // A whole pair is one "?" wherever it stands.
+    const Dictionary pair(std::vector<DicRow>{{u"だ", u"x\xD83D\xDE00"}});
+    ASSERT_TRUE(pair.Cp932Index().Usable());
+    Cp932Scan scan;
+    EXPECT_EQ(Bytes(pair, Sjis("だだ"), &scan), "x?x?");
+    EXPECT_EQ(scan.unmappable, 2u);
     // Rows that can never match do not count.
     EXPECT_TRUE(Dic("A,≒\n,\nだ,≒\n")->Cp932Index().Usable());
 }
@@ -110,8 +116,14 @@ TEST(Cp932Conversion, ADialectTextWhoseCodesDependOnTheInputIsNotServed) {
 // several the text they read as is.
 TEST(Cp932Conversion, MatchesTheDecodedConversionOnRandomTexts) {
     const std::vector<std::vector<std::string>> chars = {
-        {Sjis("だ")}, {Sjis("じ")}, {Sjis("ゃ")}, {Sjis("雨")}, {Sjis("ろ")}, {"a"}, {"\n"},
-        {"\xB1"},  // ｱ
+        {Sjis("だ")},
+        {Sjis("じ")},
+        {Sjis("ゃ")},
+        {Sjis("雨")},
+        {Sjis("ろ")},
+        {"a"},
+        {"\n"},
+        {"\xB1"},                              // ｱ
         {"\x81\xE0", "\x87\x90"},              // ≒
         {"\x81\xE6", "\x87\x9A", "\xFA\x5B"},  // ∵
         {"\xFA\x5C", "\xED\x40"},              // 纊

@@ -292,6 +292,29 @@ TEST(StreamConvert, CharactersNoRowTouchedKeepTheInputsCodes) {
     }
 }
 
+TEST(StreamConvert, ACharacterWrittenWithTwoOfItsCodesKeepsEach) {
+    // ≒ as 8790 and then as 81E0, left alone; a row still matches either.
+    const DictionaryPtr dic = ParseDictionary(kDictionary + "≒だ,ニアリー\r\n", "t.dic");
+    ASSERT_TRUE(dic->Cp932Index().Usable());
+    const std::string input = "\x87\x90" + test::Sjis("とても\r\n") + "\x81\xE0\x81\xE0" +
+                              test::Sjis("だ") + "\x87\x90" + test::Sjis("だ");
+    const std::string expected =
+        "\x87\x90" + test::Sjis("ぶち\r\n") + "\x81\xE0" + test::Sjis("ニアリーニアリー");
+    for (std::size_t block : {1, 2, 3, 5, 64}) {
+        MemorySource in(input);
+        MemorySink out;
+        const StreamResult r = ConvertStream(*dic, in, out, std::nullopt, block);
+        ASSERT_EQ(r.status, StreamResult::Status::Ok) << block;
+        EXPECT_EQ(out.bytes, expected) << block;
+        StreamConverter push(*dic);
+        std::string pushed;
+        for (std::size_t at = 0; at < input.size(); at += block)
+            push.Feed(std::string_view(input).substr(at, block), pushed);
+        push.Finish(pushed);
+        EXPECT_EQ(pushed, expected) << block;
+    }
+}
+
 TEST(StreamConvert, ExplainStreamsAndListsWhatTheWholeTextGives) {
     const DictionaryPtr dic = Dic();
     const std::string sample = Sample() + "\r\nだから\rとても\r\n\r\nだ";
