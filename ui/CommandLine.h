@@ -16,6 +16,10 @@ inline constexpr const char* kProgramName = "sorivant";
 // (and so no desktop).
 bool AsksOnlyTheTerminal(int argc, const char* const* argv);
 
+// Terminal columns a text takes: the wide and full-width characters of East
+// Asian scripts two, marks and joiners none, the rest one.
+int TerminalColumns(QStringView text);
+
 struct CommandLine {
     QString file;  // empty when none was given
 };

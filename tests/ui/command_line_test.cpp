@@ -46,6 +46,7 @@ class TestCommandLine : public QObject {
     void versionIsPrintedWithoutADesktop_data();
     void versionIsPrintedWithoutADesktop();
     void helpNamesTheOptionsAndTheFile();
+    void terminalColumnsCountWideCharactersTwice();
     void badUseIsReportedAndFails_data();
     void badUseIsReportedAndFails();
     void parsesOneFile();
@@ -71,6 +72,32 @@ void TestCommandLine::helpNamesTheOptionsAndTheFile() {
     for (const QString& part : {QStringLiteral("--help"), QStringLiteral("--version"),
                                 QStringLiteral("[ファイル]"), QStringLiteral("広島弁")})
         QVERIFY2(run.out.contains(part), qPrintable(run.out));
+    // Every description starts in the same terminal column, the file's name
+    // taking two columns a character.
+    QList<int> starts;
+    for (const QString& line : run.out.split(u'\n')) {
+        const qsizetype at = line.indexOf(QStringLiteral("  "), 2);
+        if (!line.startsWith(QStringLiteral("  ")) || at < 0) continue;
+        qsizetype text = at;
+        while (text < line.size() && line[text] == u' ') ++text;
+        starts << TerminalColumns(QStringView(line).left(text));
+    }
+    QCOMPARE(starts.size(), 3);
+    QCOMPARE(starts.count(starts.first()), 3);
+}
+
+void TestCommandLine::terminalColumnsCountWideCharactersTwice() {
+    struct Case {
+        QString text;
+        int columns;
+    };
+    const Case cases[] = {
+        {QStringLiteral("--help"), 6},   {QStringLiteral("ファイル"), 8},
+        {QStringLiteral("ｶﾅ"), 2},       {QStringLiteral("ＡＢ"), 4},
+        {QStringLiteral("か\u3099"), 2}, {QStringLiteral("𠮷"), 2},
+        {QStringLiteral("a😀"), 3},      {QString(), 0},
+    };
+    for (const Case& c : cases) QCOMPARE(TerminalColumns(c.text), c.columns);
 }
 
 void TestCommandLine::badUseIsReportedAndFails_data() {
