@@ -1,5 +1,5 @@
-// The core's file reading and safe replacing for QString names, and the
-// system's reasons in the window's words.
+// File names as the system spells them for QString names, and the system's
+// reasons in the window's words.
 #pragma once
 
 #include <QString>
@@ -11,8 +11,8 @@ namespace sorivant {
 std::filesystem::path ToFileSystemPath(const QString& path);
 QString FromFileSystemPath(const std::filesystem::path& path);
 
-// The reason for errno in plain Japanese, what it stopped, and the system's
-// own text: "ディスクがいっぱいじゃけぇ、保存できんかったで。（No space left on device）".
+// The reason for errno in the window's words, then what it stopped:
+// "ディスクがいっぱいじゃけぇ、保存できんかったで。".
 QString SystemReason(int error, const QString& whatFailed);
 
 }  // namespace sorivant

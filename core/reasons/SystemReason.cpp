@@ -1,47 +1,74 @@
 #include "core/reasons/SystemReason.h"
 
 #include <cerrno>
-#include <system_error>
+#include <string>
 
 namespace sorivant {
+namespace {
+
+struct ReasonWords {
+    int code;
+    const char* plain;
+    const char* dialect;
+};
+
+// clang-format off
+constexpr ReasonWords kReasons[] = {
+    {ENOENT,       "ファイルが見つかりません",                     "ファイルかフォルダーが見つからんけぇ"},
+    {ENOTDIR,      "パスの途中にフォルダーでないものがあります",   "途中のフォルダーが見つからんけぇ"},
+    {EACCES,       "アクセスする権限がありません",                 "そこを使う許可がないけぇ"},
+    {EPERM,        "アクセスする権限がありません",                 "そこを使う許可がないけぇ"},
+    {EISDIR,       "ファイルではなくフォルダーです",               "ファイルじゃのうてフォルダーじゃけぇ"},
+    {EIO,          "読み書きの途中で入出力エラーが起きました",     "ディスクの読み書きでエラーが起きたけぇ"},
+    {ENOSPC,       "ディスクの空きがありません",                   "ディスクがいっぱいじゃけぇ"},
+#ifdef EDQUOT
+    {EDQUOT,       "ディスクの割り当てを使い切りました",           "ディスクの割り当てを使い切っとるけぇ"},
+#endif
+    {EROFS,        "読み取り専用の場所です",                       "読み取り専用の場所じゃけぇ"},
+    {EBADF,        "閉じられています",                             "もう閉じられとるけぇ"},
+    {ENAMETOOLONG, "名前が長すぎます",                             "名前が長すぎるけぇ"},
+    {ELOOP,        "シンボリックリンクが循環しています",           "リンクがぐるぐる回っとるけぇ"},
+    {EMFILE,       "開いているファイルが多すぎます",               "開いとるファイルが多すぎるけぇ"},
+    {ENFILE,       "開いているファイルが多すぎます",               "開いとるファイルが多すぎるけぇ"},
+    {ENOMEM,       "メモリが足りません",                           "メモリが足らんけぇ"},
+    {EPIPE,        "書き込み先が閉じられました",                   "書き込み先が閉じられたけぇ"},
+    {EFBIG,        "ファイルが大きすぎます",                       "ファイルが大きすぎるけぇ"},
+    {EBUSY,        "ほかで使われています",                         "ほかで使われとるけぇ"},
+    {ETXTBSY,      "ほかで使われています",                         "ほかで使われとるけぇ"},
+    {EXDEV,        "別のドライブへは移せません",                   "別のドライブへは移せんけぇ"},
+    {EEXIST,       "同じ名前のものが既にあります",                 "同じ名前のものがもうあるけぇ"},
+    {ENOTEMPTY,    "フォルダーが空ではありません",                 "フォルダーが空じゃないけぇ"},
+    {EAGAIN,       "今は使えません。少し待ってください",           "今は使えんけぇ"},
+    {EINTR,        "途中で止められました",                         "途中で止められたけぇ"},
+    {EINVAL,       "この場所では使えない名前か操作です",           "ここでは使えん名前か操作じゃけぇ"},
+    {ENXIO,        "装置が見つかりません",                         "装置が見つからんけぇ"},
+    {ENODEV,       "装置が見つかりません",                         "装置が見つからんけぇ"},
+    {ETIMEDOUT,    "時間切れになりました",                         "時間切れになったけぇ"},
+#ifdef ESTALE
+    {ESTALE,       "ネットワーク上のファイルが古くなっています",   "ネットワークのファイルが古うなっとるけぇ"},
+#endif
+#ifdef ENOLCK
+    {ENOLCK,       "ファイルをロックできません",                   "ファイルをロックできんけぇ"},
+#endif
+};
+// clang-format on
+
+const ReasonWords* Find(int e) {
+    for (const ReasonWords& words : kReasons)
+        if (words.code == e) return &words;
+    return nullptr;
+}
+
+}  // namespace
 
 std::string SystemReason(int e) {
-    switch (e) {
-        case ENOENT:
-            return "ファイルが見つかりません";
-        case EACCES:
-        case EPERM:
-            return "アクセスする権限がありません";
-        case EISDIR:
-            return "ファイルではなくフォルダーです";
-        case ENOTDIR:
-            return "パスの途中にフォルダーでないものがあります";
-        case EIO:
-            return "読み書きの途中で入出力エラーが起きました";
-        case ENOSPC:
-            return "ディスクの空きがありません";
-        case EROFS:
-            return "読み取り専用の場所です";
-        case EBADF:
-            return "閉じられています";
-        case ENAMETOOLONG:
-            return "名前が長すぎます";
-        case ELOOP:
-            return "シンボリックリンクが循環しています";
-        case EMFILE:
-        case ENFILE:
-            return "開いているファイルが多すぎます";
-        case ENOMEM:
-            return "メモリが足りません";
-        case EPIPE:
-            return "書き込み先が閉じられました";
-        case EFBIG:
-            return "ファイルが大きすぎます";
-        default:
-            break;
-    }
-    return "システムのエラーです (" + std::generic_category().message(e) + ", errno " +
-           std::to_string(e) + ")";
+    if (const ReasonWords* words = Find(e)) return words->plain;
+    return "システムのエラーです（エラー番号 " + std::to_string(e) + "）";
+}
+
+std::string SystemReasonInDialect(int e) {
+    if (const ReasonWords* words = Find(e)) return words->dialect;
+    return "システムのエラー（エラー番号 " + std::to_string(e) + "）が起きたけぇ";
 }
 
 }  // namespace sorivant

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "core/reasons/DisplayPath.h"
@@ -27,12 +28,20 @@ TEST(DisplayPath, KeepsUtf8AndEscapesEverythingElse) {
 #endif
 }
 
-TEST(SystemReason, SpeaksJapaneseAndKeepsTheSystemsTextForTheRest) {
+TEST(SystemReason, SpeaksJapaneseAndNamesTheRestByNumber) {
     EXPECT_EQ(SystemReason(ENOENT), "ファイルが見つかりません");
     EXPECT_EQ(SystemReason(EISDIR), "ファイルではなくフォルダーです");
-    const std::string other = SystemReason(EXDEV);
+    EXPECT_EQ(SystemReasonInDialect(ENOSPC), "ディスクがいっぱいじゃけぇ");
+    const std::string other = SystemReason(ENOEXEC);
     EXPECT_NE(other.find("システムのエラー"), std::string::npos);
-    EXPECT_NE(other.find(std::to_string(EXDEV)), std::string::npos);
+    EXPECT_NE(other.find(std::to_string(ENOEXEC)), std::string::npos);
+    // No code, known or not, reaches the user in the system's English.
+    for (int e = 1; e < 200; ++e)
+        for (const std::string& reason : {SystemReason(e), SystemReasonInDialect(e)})
+            EXPECT_TRUE(std::none_of(
+                reason.begin(), reason.end(),
+                [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }))
+                << e << ": " << reason;
 }
 
 }  // namespace

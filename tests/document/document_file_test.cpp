@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/reasons/SystemReason.h"
 #include "document/DocumentFile.h"
 #include "document/SystemFile.h"
 #include "document/TextConvert.h"
@@ -170,7 +171,7 @@ TEST_F(DocumentFileTest, FailuresNameTheSystemsReason) {
     } catch (const DocumentFileError& e) {
         EXPECT_EQ(e.path(), missing);
         EXPECT_TRUE(e.reason().contains(QStringLiteral("見つからん"))) << Q8(e.reason());
-        EXPECT_TRUE(e.reason().contains(QString::fromLocal8Bit(std::strerror(ENOENT))));
+        EXPECT_FALSE(e.reason().contains(QString::fromLocal8Bit(std::strerror(ENOENT))));
     }
     try {
         ReadDocumentFile(dir.path());
@@ -189,7 +190,7 @@ TEST_F(DocumentFileTest, FailuresNameTheSystemsReason) {
     }
 }
 
-TEST(SystemReason, SaysWhyInJapaneseWithTheSystemsOwnText) {
+TEST(SystemReason, SaysWhyInTheWindowsWordsOnly) {
     const struct {
         int error;
         const char* words;
@@ -204,7 +205,9 @@ TEST(SystemReason, SaysWhyInJapaneseWithTheSystemsOwnText) {
         const QString reason = SystemReason(c.error, QStringLiteral("保存できんかったで。"));
         EXPECT_TRUE(reason.contains(QString::fromUtf8(c.words))) << Q8(reason);
         EXPECT_TRUE(reason.contains(QStringLiteral("保存できんかったで。"))) << Q8(reason);
-        EXPECT_TRUE(reason.contains(QString::fromLocal8Bit(std::strerror(c.error)))) << Q8(reason);
+        EXPECT_FALSE(reason.contains(QString::fromLocal8Bit(std::strerror(c.error)))) << Q8(reason);
+        EXPECT_TRUE(reason.startsWith(QString::fromStdString(SystemReasonInDialect(c.error))))
+            << Q8(reason);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "Form1Fixture.h"
+#include "core/reasons/SystemReason.h"
 #include "ui/BoxText.h"
 
 using namespace sorivant;
@@ -389,7 +390,9 @@ void TestDocumentCommands::failedSaveLeavesThePreviousFileWhole() {
     QVERIFY2(prompt.contains(path), qPrintable(prompt));
     // The system's reason in words, and its own text; never a bare "Unknown error".
     QVERIFY2(prompt.contains(QStringLiteral("ファイルが大きすぎるけぇ")), qPrintable(prompt));
-    QVERIFY2(prompt.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(prompt));
+    QVERIFY2(prompt.contains(QString::fromStdString(SystemReasonInDialect(EFBIG))),
+             qPrintable(prompt));
+    QVERIFY2(!prompt.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(prompt));
     QVERIFY2(!prompt.contains(QStringLiteral("Unknown error")), qPrintable(prompt));
     QCOMPARE(ReadBytes(path), before);
     QVERIFY(f.state.Modified);
