@@ -20,15 +20,16 @@ inline const QString kSaveQuestion = QStringLiteral("変更を保存するんか
 inline const QString kSaveWaitsForConversion =
     QStringLiteral("変換が済むまでは保存できんけぇ、済んでからもう一度保存してくれぇ。");
 
-// The answers to a save that would lose characters, the first the default.
-inline const QString kSaveWithQuestionMarks = QStringLiteral("「?」にして保存する");
-inline const QString kSaveAsUtf8 = QStringLiteral("UTF-8 で保存する");
-inline const QString kDontSave = QStringLiteral("保存せん");
+// The answers to a save that would lose characters, the first the default;
+// each with its key, as the toolkit's own はい(Y) and いいえ(N).
+inline const QString kSaveWithQuestionMarks = QStringLiteral("「?」にして保存する(&Q)");
+inline const QString kSaveAsUtf8 = QStringLiteral("UTF-8 で保存する(&U)");
+inline const QString kDontSave = QStringLiteral("保存せん(&N)");
 // The answers when the file to be written over is no longer what the window
 // read or wrote.
-inline const QString kOverwrite = QStringLiteral("上書きする");
-inline const QString kSaveHereAgain = QStringLiteral("ここに保存する");
-inline const QString kSaveElsewhere = QStringLiteral("別の名前で保存する");
+inline const QString kOverwrite = QStringLiteral("上書きする(&O)");
+inline const QString kSaveHereAgain = QStringLiteral("ここに保存する(&H)");
+inline const QString kSaveElsewhere = QStringLiteral("別の名前で保存する(&A)");
 
 enum class SaveOutcome { Saved, NothingToSave, NotSaved };
 
