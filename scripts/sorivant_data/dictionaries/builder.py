@@ -424,6 +424,11 @@ class Builder:
             if short_kana and not pos.startswith("名詞"):
                 continue
             for guard, at in finder.guards(surface, int(stem), inflecting, short_kana):
+                # An adjective's adverbial form may change its stem's last letter (つまらな →
+                # つまらのう): a guard ending there leaves it to the ending row that does so.
+                if (pos.startswith("形容詞") and at > 0 and guard == surface[: int(stem)] and len(guard) - 1 > at
+                        and self.conj.adverb(guard) != guard + "う" and guard[:-1] not in self.rows):
+                    guard = guard[:-1]
                 if guard not in found:
                     found[guard] = (at, where, base, pos.split(",")[0] if inflecting or pos.endswith(",*") else pos, int(seen))
         kept = drop_redundant({g: v[0] for g, v in found.items()})
