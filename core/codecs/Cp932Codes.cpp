@@ -1,6 +1,7 @@
 #include "core/codecs/Cp932Codes.h"
 
 #include <algorithm>
+#include <bitset>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@ using Other = std::pair<char16_t, std::uint16_t>;
 // (character, code) order: a few hundred.
 struct OtherCodes {
     std::vector<Other> others;
+    std::bitset<0x10000> several;  // the characters in others
     SharedCodeBits shared{};
 
     auto Of(char16_t c) const {
@@ -35,12 +37,10 @@ OtherCodes BuildOtherCodes() {
             note(kDouble[row + t], static_cast<std::uint16_t>(lead << 8 | (0x40 + t)));
     }
     std::sort(table.others.begin(), table.others.end());
-    for (int slot = 0; slot < kLeadCount * kTrailCount; ++slot) {
-        const char16_t c = kDouble[slot];
-        const auto [from, to] = table.Of(c);
-        if (c != 0 && from != to)
+    for (const auto& [c, code] : table.others) table.several[c] = true;
+    for (int slot = 0; slot < kLeadCount * kTrailCount; ++slot)
+        if (const char16_t c = kDouble[slot]; c != 0 && table.several[c])
             table.shared[static_cast<unsigned>(slot) >> 6] |= std::uint64_t{1} << (slot & 63);
-    }
     return table;
 }
 
@@ -56,16 +56,14 @@ CodesOfChar CodesOf(char16_t c) {
     const std::uint16_t windows = EncodeTable()[c];
     if (windows == kUnmapped) return result;
     result.codes[result.count++] = windows;
+    if (!HasSeveralCodes(c)) return result;
     const auto [from, to] = Others().Of(c);
     for (auto it = from; it != to && result.count < CodesOfChar::kMost; ++it)
         result.codes[result.count++] = it->second;
     return result;
 }
 
-bool HasSeveralCodes(char16_t c) {
-    const auto [from, to] = Others().Of(c);
-    return from != to;
-}
+bool HasSeveralCodes(char16_t c) { return Others().several[c]; }
 
 const SharedCodeBits& SharedCodes() { return Others().shared; }
 

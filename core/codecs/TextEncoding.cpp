@@ -174,8 +174,9 @@ TextEncoding Decide(std::string_view bytes, bool complete) {
     const bool cutOff = !complete || bytes.size() > kDetectionWindow;
     bytes = bytes.substr(0, kDetectionWindow);
     const std::size_t utf8End = Utf8Readable(bytes, cutOff);
-    const std::size_t cp932End = Cp932Readable(bytes, cutOff);
+    // A first byte UTF-8 cannot read decides without code page 932 being read.
     if (utf8End == 0) return TextEncoding::Cp932;
+    const std::size_t cp932End = Cp932Readable(bytes, cutOff);
     // Both read the sample; one of them may stop in the middle of a character
     // of the other, which counts against neither.
     const std::string_view sample = bytes.substr(0, std::min(utf8End, cp932End));

@@ -1,7 +1,7 @@
 #include "core/dictionary/Cp932PrefixIndex.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstring>
 
 #include "core/codecs/Cp932.h"
 #include "core/codecs/Cp932Codes.h"
@@ -18,10 +18,10 @@ int Slot(std::uint32_t code) {
 
 // A source can only match where the text holds it: it starts with a
 // double-byte character, and the code page holds every character of it.
-bool Matchable(std::u16string_view source) {
+bool Matchable(std::u16string_view source, const std::uint16_t* windows) {
     if (source.empty() || !IsDoubleByteChar(source[0])) return false;
     return std::all_of(source.begin(), source.end(),
-                       [](char16_t c) { return cp932::CodesOf(c).count > 0; });
+                       [&](char16_t c) { return windows[c] != cp932::kUnmapped; });
 }
 
 bool DependsOnInput(std::u16string_view dialect) {
@@ -37,6 +37,8 @@ bool DependsOnInput(std::u16string_view dialect) {
 }  // namespace
 
 Cp932PrefixIndex::Cp932PrefixIndex(const std::vector<DicRow>& rows) {
+    static_assert(Dictionary::kMaxRows < kNoTerm, "row numbers must fit a record");
+    Dictionary::CheckRowCount(rows.size(), "");
     // A row with an empty source is the first to match everywhere it is not
     // beaten, and only copies: the rows after it never win.
     const std::size_t used = static_cast<std::size_t>(
@@ -79,107 +81,149 @@ void Cp932PrefixIndex::SetFilters(std::u16string_view source) {
 }
 
 void Cp932PrefixIndex::Build(const std::vector<DicRow>& rows, std::size_t usedRows) {
-    std::vector<std::uint32_t> order;
+    // The trie is keyed by the code Windows writes for each character, and
+    // every code of the first character leads to its node.
+    const std::uint16_t* windows = cp932::EncodeTable();
+    std::vector<std::uint16_t> keys;
+    std::vector<std::uint32_t> keyStart, order;
     for (std::uint32_t r = 0; r < usedRows; ++r) {
-        if (!Matchable(rows[r].SourceText)) continue;
-        order.push_back(r);
-        SetFilters(rows[r].SourceText);
+        const std::u16string& src = rows[r].SourceText;
+        keyStart.push_back(static_cast<std::uint32_t>(keys.size()));
+        if (!Matchable(src, windows)) continue;
+        SetFilters(src);
         if (DependsOnInput(rows[r].DialectText)) usable_ = false;
+        for (const char16_t c : src) keys.push_back(windows[c]);
+        order.push_back(r);
     }
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return rows[a].SourceText < rows[b].SourceText;
-    });
+    keyStart.push_back(static_cast<std::uint32_t>(keys.size()));
 
-    // Sorted, each source adds the characters it does not share with the one
-    // before it; a node's children come in the order of their units.
+    // One node per distinct prefix, found through a hash table keyed by the
+    // parent and the code leading to the child.
     struct Edge {
         std::uint32_t parent;
-        char16_t unit;
+        std::uint16_t code;
         std::uint32_t child;
     };
     std::vector<Edge> edges;
-    nodes_.assign(1, Node{});
-    std::vector<std::uint32_t> path{0};
-    std::u16string_view previous;
+    std::vector<std::uint16_t> terms(1, kNoTerm);
+    int bits = 4;
+    while ((std::size_t{1} << bits) < 2 * keys.size() + 16) ++bits;
+    const std::size_t mask = (std::size_t{1} << bits) - 1;
+    std::vector<std::uint64_t> slots(mask + 1, UINT64_MAX);
+    std::vector<std::uint32_t> slotNodes(mask + 1);
     for (const std::uint32_t r : order) {
-        const std::u16string_view src = rows[r].SourceText;
-        const std::size_t common = static_cast<std::size_t>(
-            std::mismatch(src.begin(), src.end(), previous.begin(), previous.end()).first -
-            src.begin());
-        path.resize(common + 1);
-        for (std::size_t d = common; d < src.size(); ++d) {
-            const auto id = static_cast<std::uint32_t>(nodes_.size());
-            nodes_.emplace_back();
-            edges.push_back({path[d], src[d], id});
-            path.push_back(id);
+        std::uint32_t node = 0;
+        for (std::uint32_t k = keyStart[r]; k < keyStart[r + 1]; ++k) {
+            const std::uint64_t slotKey = std::uint64_t{node} << 16 | keys[k];
+            std::size_t at =
+                static_cast<std::size_t>((slotKey * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+            while (slots[at] != UINT64_MAX && slots[at] != slotKey) at = (at + 1) & mask;
+            if (slots[at] == UINT64_MAX) {
+                slots[at] = slotKey;
+                slotNodes[at] = static_cast<std::uint32_t>(terms.size());
+                edges.push_back({node, keys[k], slotNodes[at]});
+                terms.push_back(kNoTerm);
+            }
+            node = slotNodes[at];
         }
-        Node& end = nodes_[path[src.size()]];
-        end.term = std::min(end.term, r);
-        previous = src;
+        terms[node] = std::min(terms[node], static_cast<std::uint16_t>(r));
     }
 
+    // Each node's children together, in the order of their codes.
+    const std::size_t nodes = terms.size();
+    std::vector<std::uint32_t> first(nodes + 1, 0);
+    for (const Edge& e : edges) ++first[e.parent + 1];
+    for (std::size_t k = 0; k < nodes; ++k) first[k + 1] += first[k];
+    std::vector<std::uint32_t> grouped(edges.size());
+    std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
+    for (std::uint32_t k = 0; k < edges.size(); ++k) grouped[fill[edges[k].parent]++] = k;
+    for (std::size_t node = 0; node < nodes; ++node)
+        std::sort(grouped.begin() + first[node], grouped.begin() + first[node + 1],
+                  [&](std::uint32_t a, std::uint32_t b) { return edges[a].code < edges[b].code; });
+    auto childCount = [&](std::uint32_t node) { return first[node + 1] - first[node]; };
+
+    // Breadth first from the root's children, which roots_ points at.
+    std::vector<std::uint32_t> place(nodes, 0), queue;
+    for (std::uint32_t k = first[0]; k < first[1]; ++k) queue.push_back(edges[grouped[k]].child);
+    std::size_t size = 0;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        const std::uint32_t node = queue[q];
+        place[node] = static_cast<std::uint32_t>(size);
+        size += 2 + 3 * std::size_t{childCount(node)};
+        for (std::uint32_t k = first[node]; k < first[node + 1]; ++k)
+            queue.push_back(edges[grouped[k]].child);
+    }
+    trie_.assign(size, 0);
+    for (const std::uint32_t node : queue) {
+        std::uint16_t* rec = trie_.data() + place[node];
+        const std::uint32_t count = childCount(node);
+        rec[0] = terms[node];
+        rec[1] = static_cast<std::uint16_t>(count);
+        for (std::uint32_t k = 0; k < count; ++k) {
+            const Edge& e = edges[grouped[first[node] + k]];
+            rec[2 + k] = e.code;
+            const std::uint32_t at = place[e.child];
+            std::memcpy(rec + 2 + count + 2 * k, &at, sizeof at);
+        }
+    }
     roots_.assign(static_cast<std::size_t>(cp932::kLeadCount) * cp932::kTrailCount, kNone);
-    for (const Edge& e : edges) {
-        ++nodes_[e.parent].edges;
-        if (e.parent != 0) continue;
-        const cp932::CodesOfChar codes = cp932::CodesOf(e.unit);
-        for (int k = 0; k < codes.count; ++k)
-            if (codes.codes[k] > 0xFF)
-                roots_[static_cast<std::size_t>(Slot(codes.codes[k]))] = e.child;
+    for (std::uint32_t k = first[0]; k < first[1]; ++k) {
+        const Edge& e = edges[grouped[k]];
+        const cp932::CodesOfChar codes = cp932::CodesOf(cp932::kDouble[Slot(e.code)]);
+        for (int c = 0; c < codes.count; ++c)
+            if (codes.codes[c] > 0xFF)
+                roots_[static_cast<std::size_t>(Slot(codes.codes[c]))] = place[e.child];
     }
-    std::uint32_t next = 0;
-    for (Node& node : nodes_) {
-        node.firstEdge = next;
-        next += node.edges;
-    }
-    edgeUnits_.resize(edges.size());
-    edgeNodes_.resize(edges.size());
-    std::vector<std::uint32_t> fill(nodes_.size());
-    for (std::size_t k = 0; k < nodes_.size(); ++k) fill[k] = nodes_[k].firstEdge;
-    for (const Edge& e : edges) {
-        const std::uint32_t at = fill[e.parent]++;
-        edgeUnits_[at] = e.unit;
-        edgeNodes_[at] = e.child;
-    }
-}
-
-std::uint32_t Cp932PrefixIndex::Child(const Node& node, char16_t unit) const {
-    const char16_t* first = edgeUnits_.data() + node.firstEdge;
-    const char16_t* last = first + node.edges;
-    const char16_t* it =
-        node.edges <= 8 ? std::find(first, last, unit) : std::lower_bound(first, last, unit);
-    if (it == last || *it != unit) return kNone;
-    return edgeNodes_[node.firstEdge + static_cast<std::size_t>(it - first)];
 }
 
 Cp932PrefixIndex::Match Cp932PrefixIndex::Find(const unsigned char* p, std::size_t at,
                                                std::size_t n) const {
     const std::uint32_t code0 = std::uint32_t{p[at]} << 8 | p[at + 1];
-    std::uint32_t id = roots_[static_cast<std::size_t>(Slot(code0))];
+    const std::uint32_t root = roots_[static_cast<std::size_t>(Slot(code0))];
     Match best;
-    if (id == kNone) return best;
-    std::size_t i = at + 2;
-    for (;;) {
-        const Node& node = nodes_[id];
-        if (node.term < best.row) best = {node.term, i - at};
-        if (node.edges == 0 || i >= n) break;
-        // The next character as it reads; bytes that are not text end the walk.
+    if (root == kNone) return best;
+    const std::uint16_t* windows = cp932::EncodeTable();
+    const std::uint16_t* rec = trie_.data() + root;
+    for (std::size_t i = at + 2;;) {
+        if (rec[0] != kNoTerm && rec[0] < best.row) best = {rec[0], i - at};
+        const std::uint32_t count = rec[1];
+        if (count == 0 || i >= n) break;
+        // The next character's code as Windows writes it: bytes that are not
+        // text have none a source could hold, and end the walk.
         const unsigned char b = p[i];
-        char16_t unit;
+        std::uint32_t code = b;
         std::size_t length = 1;
-        if (b < 0x80) {
-            unit = b;
-        } else if (cp932::IsLeadByte(b)) {
-            if (i + 1 >= n || !cp932::IsTrailByte(p[i + 1])) break;
-            unit = cp932::kDouble[cp932::LeadIndex(b) * cp932::kTrailCount + (p[i + 1] - 0x40)];
-            if (unit == 0) break;
+        if (cp932::IsLeadByte(b)) {
+            if (i + 1 >= n) break;
+            code = code << 8 | p[i + 1];
             length = 2;
-        } else {
-            unit = cp932::kSingle[b];
-            if (unit == 0) break;
+            // Only these rows hold codes Windows does not write.
+            if (b == 0x87 || b >= 0xED) {
+                const unsigned char t = p[i + 1];
+                if (!cp932::IsTrailByte(t)) break;
+                const char16_t c =
+                    cp932::kDouble[cp932::LeadIndex(b) * cp932::kTrailCount + (t - 0x40)];
+                if (c == 0) break;
+                code = windows[c];
+            }
         }
-        id = Child(node, unit);
-        if (id == kNone) break;
+        const std::uint16_t* codes = rec + 2;
+        std::uint32_t k = 0;
+        if (count <= 8) {
+            while (k < count && codes[k] != code) ++k;
+        } else {
+            // Branch-free: the first code not below the one sought.
+            for (std::uint32_t step = count; step > 1;) {
+                const std::uint32_t half = step / 2;
+                k = codes[k + half] < code ? k + half : k;
+                step -= half;
+            }
+            if (codes[k] < code) ++k;
+        }
+        if (k >= count || codes[k] != code) break;
+        std::uint32_t child;
+        std::memcpy(&child, rec + 2 + count + 2 * k, sizeof child);
+        rec = trie_.data() + child;
         i += length;
     }
     return best;

@@ -7,7 +7,8 @@
 // A position is tested with three bitsets keyed by the raw codes of its
 // first one, two and three characters (every code of each character set), and
 // only then looked up: a dense table by the first code, then a trie over the
-// rest of the sources' characters as they read.
+// rest of the sources' characters, each keyed by the code Windows writes for
+// it, so that a step reads the input's code and looks it up in one record.
 #pragma once
 
 #include <array>
@@ -62,12 +63,11 @@ class Cp932PrefixIndex {
 
   private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
-    static constexpr std::uint32_t kNoTerm = UINT32_MAX;
-    struct Node {
-        std::uint32_t firstEdge = 0;
-        std::uint32_t edges = 0;
-        std::uint32_t term = kNoTerm;  // the smallest row whose source ends here
-    };
+    // A node is a record in trie_: the smallest row whose source ends there
+    // (kNoTerm for none), the number of its children, the codes leading to
+    // them in order, then where each child's record starts, in two words. Records are laid
+    // out breadth first, so a walk reads nearby words.
+    static constexpr std::uint16_t kNoTerm = 0xFFFF;
 
     using Bits = std::array<std::uint64_t, 0x10000 / 64>;
     static std::uint64_t Test(const Bits& bits, std::uint32_t i) {
@@ -83,17 +83,14 @@ class Cp932PrefixIndex {
         return pairHash + c2 * 0xC2B2AE3Du;
     }
 
-    std::uint32_t Child(const Node& node, char16_t unit) const;
     void Build(const std::vector<DicRow>& rows, std::size_t usedRows);
     void SetFilters(std::u16string_view source);
 
     Bits singles_{};
     Bits pairs_{};
     Bits triples_{};
-    std::vector<std::uint32_t> roots_;  // node of each double-byte code, by its slot
-    std::vector<Node> nodes_;
-    std::vector<char16_t> edgeUnits_;       // each node's children's units, in order
-    std::vector<std::uint32_t> edgeNodes_;  // and the children
+    std::vector<std::uint32_t> roots_;  // record of each double-byte code, by its slot
+    std::vector<std::uint16_t> trie_;
     std::string dialect_;
     std::vector<std::uint32_t> dialectStart_;
     std::vector<std::uint32_t> unmappable_;

@@ -77,12 +77,24 @@ void BlockStepper::Take(std::u16string_view more, bool end, bool broken, std::st
 
 bool BlockStepper::TakeBytes(std::string_view more, bool end, std::string& out) {
     if (badByte_ != 0) return false;
-    // Bytes are worked on where they lie unless some wait from before.
-    std::string_view bytes = more;
     if (!bytes_.empty()) {
-        bytes_ += more;
-        bytes = bytes_;
+        // The line held from before is completed in a copy; the rest of more
+        // is worked on where it lies.
+        const std::size_t lineEnd = more.find_first_of("\r\n");
+        if (lineEnd == std::string_view::npos) {
+            bytes_ += more;
+            return ScanBytes(bytes_, end, out);
+        }
+        bytes_.append(more.substr(0, lineEnd + 1));
+        more.remove_prefix(lineEnd + 1);
+        const std::string line = std::move(bytes_);
+        bytes_.clear();
+        if (!ScanBytes(line, end && more.empty(), out)) return false;
     }
+    return ScanBytes(more, end, out);
+}
+
+bool BlockStepper::ScanBytes(std::string_view bytes, bool end, std::string& out) {
     // 0x0A and 0x0D are never part of a double-byte character.
     const std::size_t lineEnd = end ? std::string_view::npos : bytes.find_last_of("\r\n");
     Cp932Scan scan;

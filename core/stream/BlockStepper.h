@@ -65,6 +65,8 @@ class BlockStepper {
     void AddUnmappable(std::size_t n) { unmappable_ += n; }
 
   private:
+    bool ScanBytes(std::string_view bytes, bool end, std::string& out);
+
     TextStep& step_;
     const Cp932PrefixIndex& index_;
     const std::size_t reach_;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+
+#include "core/codecs/Cp932Codes.h"
 
 #include "core/engine/Cp932Conversion.h"
 #include "tests/support/Cp932Reference.h"
@@ -19,6 +22,27 @@ std::string Bytes(const Dictionary& dic, std::string_view in, Cp932Scan* scan = 
     const Cp932Scan s = ConvertCp932Until(dic.Cp932Index(), in, in.size(), out);
     if (scan) *scan = s;
     return out;
+}
+
+TEST(Cp932Codes, EveryCodeIsListedForTheCharacterItReadsAsWindowsOwnFirst) {
+    for (unsigned code = 1; code <= 0xFFFF; ++code) {
+        std::string bytes;
+        if (code > 0xFF) bytes.push_back(static_cast<char>(code >> 8));
+        bytes.push_back(static_cast<char>(code & 0xFF));
+        DecodeProblems problems;
+        const std::u16string text = DecodeCp932(bytes, &problems);
+        if (!problems.empty() || text.size() != 1) continue;
+        const cp932::CodesOfChar codes = cp932::CodesOf(text[0]);
+        const auto* end = codes.codes.begin() + codes.count;
+        EXPECT_NE(std::find(codes.codes.begin(), end, code), end) << std::hex << code;
+        const std::string windows = EncodeCp932(text);
+        const unsigned first = codes.codes[0];
+        std::string firstBytes;
+        if (first > 0xFF) firstBytes.push_back(static_cast<char>(first >> 8));
+        firstBytes.push_back(static_cast<char>(first & 0xFF));
+        EXPECT_EQ(windows, firstBytes) << std::hex << code;
+        EXPECT_EQ(cp932::HasSeveralCodes(text[0]), codes.count > 1) << std::hex << code;
+    }
 }
 
 TEST(Cp932Conversion, ReplacesWhatTheDecodedConversionReplaces) {
