@@ -508,17 +508,28 @@ class Builder:
 
     def build_negative_tails(self):
         # Every row that turns a negative into ん (食べてない → 食べとらん, しなきゃいけない →
-        # せんにゃいけん) takes the neg tails marked keep, whatever its own tails: the ん of a
-        # following ～んだ would otherwise stand after it (食べとらんんだ).
-        tails = [t for t in self.tails.get("neg", []) if t[3]]
+        # せんにゃいけん) takes the neg tails marked keep, whatever its own tails, and every row
+        # that turns its past into んかった (眠れなかった → 眠れんかった) the plain tail ん: the ん
+        # of a following ～んだ would otherwise be left after it (食べとらんんだ, 眠れんかったんだ).
+        neg = [t for t in self.tails.get("neg", []) if t[3]]
+        past = [t[:3] + (True,) for t in self.tails.get("plain", []) if t[0] == "ん"]
         for r in list(self.rows):
-            if r.dialect == r.source or not r.source.endswith("ない") or not r.dialect.endswith("ん"):
+            if r.dialect == r.source:
+                continue
+            if r.source.endswith("ない") and r.dialect.endswith("ん"):
+                tails = neg
+            elif r.source.endswith("なかった") and r.dialect.endswith("んかった"):
+                tails = past
+            else:
                 continue
             self.context = r.context
             for ts, td, rank, keep in tails:
-                if r.source + ts not in self.rows:
+                old = self.rows.rows.get(r.source + ts)
+                if old is None:
                     self.add(r.family, r.source + ts, r.dialect + td, r.origin, rank,
                              (r.lemma, r.pos, r.lexicon), keep=keep)
+                elif old.dialect == r.dialect + td:
+                    old.keep = keep  # the row's own tail variant, kept as the others are
         self.context = ""
 
     def tag_line_ends(self):
