@@ -12,6 +12,7 @@
 #include "document/DocumentFile.h"
 #include "document/DocumentView.h"
 #include "document/Module1.h"
+#include "document/SystemFile.h"
 #include "document/TextConvert.h"
 
 namespace sorivant {
@@ -194,13 +195,13 @@ EncodedDocument DocumentCommands::Encode(const DocumentFormat& format) {
                              [&encoder] { return std::move(encoder).Finish(); });
 }
 
-void DocumentCommands::Stamp(const QString& path) { stamp_ = StampOf(path); }
+void DocumentCommands::Stamp(const QString& path) { stamp_ = StampOf(ToFileSystemPath(path)); }
 
 DocumentCommands::Overwrite DocumentCommands::ConfirmOverwrite(const QString& path) {
     if (!stamp_ || !stamp_->exists || path_.isEmpty() ||
         QFileInfo(path).absoluteFilePath() != path_)
         return Overwrite::Go;
-    const std::optional<FileStamp> now = StampOf(path);
+    const std::optional<FileStamp> now = StampOf(ToFileSystemPath(path));
     if (!now || *now == *stamp_) return Overwrite::Go;
     const bool gone = !now->exists;
     switch (dialogs_.Ask(view_.DialogParent(), ChangedOnDiskQuestion(path, stampFromSave_, gone),

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "document/Document.h"
-#include "document/FileStamp.h"
+#include "os/FileStamp.h"
 
 namespace sorivant {
 

@@ -14,7 +14,8 @@ sorivant_packages=(
 # For scripts/check-deb only.
 sorivant_deb_check_packages=(debootstrap dpkg-dev xvfb xdotool x11-apps netpbm)
 # For scripts/check-desktop only.
-sorivant_desktop_check_packages=(xvfb xdotool x11-utils imagemagick openbox xclip qt6ct)
+sorivant_desktop_check_packages=(xvfb xdotool x11-utils imagemagick openbox xclip qt6ct
+  dbus-daemon fcitx5 fcitx5-frontend-qt6 fcitx5-anthy)
 # For scripts/build-windows (which scripts/test runs): the posix-threads
 # cross compiler, wine to run what it builds (in a Japanese locale made from
 # the locales package) and GoogleTest's sources to build for Windows.

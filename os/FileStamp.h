@@ -2,8 +2,8 @@
 // another window, wrote over it, replaced it or took it away meanwhile.
 #pragma once
 
-#include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 namespace sorivant {
@@ -11,14 +11,14 @@ namespace sorivant {
 struct FileStamp {
     bool exists = false;
     std::int64_t size = 0;
-    std::int64_t modifiedNs = 0;          // since the epoch
-    std::uint64_t device = 0, inode = 0;  // 0 where the system has none
+    std::int64_t modifiedNs = 0;          // since the system's epoch
+    std::uint64_t device = 0, inode = 0;  // the volume and the file's number on it
 
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
 // The file at the end of path's link chain; nullopt when the system cannot
 // tell (no permission to look, say).
-std::optional<FileStamp> StampOf(const QString& path);
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 
 }  // namespace sorivant
