@@ -283,9 +283,10 @@ class WordMatcher:
         tokens = sub.tokens_over(sub.start, sub.end)
         if any(same_word_in_other_guise(row.lemma, row.pos, t) for t in tokens):
             return True
-        # UniDic's short units: ので as の + で.
-        return self.unidic and any("".join(t.surface for t in tokens[i:j]) == row.lemma
-                                   for i in range(len(tokens)) for j in range(i + 2, len(tokens) + 1))
+        # A word read as its parts: UniDic's short units (ので as の + で), the units the analyser
+        # splits (ちょっとした as ちょっと + し + た).
+        return any("".join(t.surface for t in tokens[i:j]) == row.lemma
+                   for i in range(len(tokens)) for j in range(i + 2, len(tokens) + 1))
 
     @staticmethod
     def spelled_alike(lemma, t):
