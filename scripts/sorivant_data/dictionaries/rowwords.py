@@ -1,10 +1,12 @@
 """The head word of each row the lexicon does not name (phrases, vocabulary, endings, guards):
-lexicon/row-words.tsv, what MeCab with IPAdic reads where the row makes its change.
+lexicon/row-words.tsv, the word MeCab with IPAdic reads over the row's first changed letter
+(the first letter for a guard).
 
-A row is read as its source, after a word of the lexicon where the source starts with the
-mora of a verb's ending (らない is read in 降らない, so that ない is the auxiliary and not
-the adjective); the head is the word holding the row's first changed letter (the first
-letter for a guard)."""
+Where the row fires in the corpus, that is the word most of those readings agree on: what the
+word-aware conversion will see there. Elsewhere the row is read on its own, after a word of the
+lexicon where it starts with the mora of a verb's or an adjective's ending (らない is read in
+降らない, so that ない is the auxiliary and not the adjective). A row that changes the ending
+of whatever word it stands in names the part of speech alone."""
 import collections
 import os
 import shutil
