@@ -1,5 +1,7 @@
 // The command line's block-by-block conversion: throughput, and the peak
-// memory that must not grow with the input.
+// memory that must not grow with the input; Shift_JIS taken as its bytes
+// beside the same stream decoded and encoded again; and what a run pays
+// before its first byte, on a file of one line.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -7,6 +9,10 @@
 #include <cstring>
 
 #include "bench/BenchText.h"
+#include "core/codecs/Cp932.h"
+#include "core/stream/ByteStreams.h"
+#include "core/stream/TextStep.h"
+#include "lib/DictionaryFiles.h"
 #include "lib/StreamPump.h"
 
 namespace sorivant::bench {
@@ -50,23 +56,46 @@ double PeakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// range(0): megabytes streamed. Peak resident memory of the whole process is
-// reported; it must come out the same for 10 MB and 100 MB.
+// range(0): megabytes streamed; range(1): 1 converts Shift_JIS as its bytes
+// (the conversion itself), 0 through the decoded text (as any other step
+// goes). Peak resident memory of the whole process is reported; it must come
+// out the same for 10 MB and 100 MB.
 void BM_StreamShippedDictionary(benchmark::State& state) {
     static const std::string unit = MakeText(std::size_t{1} << 20);
     static const auto dic = std::make_shared<const Dictionary>(ShippedRows(Dictionary::kMaxRows));
     const std::size_t total = static_cast<std::size_t>(state.range(0)) << 20;
+    const bool asBytes = state.range(1) != 0;
     for (auto _ : state) {
         RepeatingSource in(unit, total);
         NullSink out;
-        const auto r = lib::ConvertStream(*dic, in, out, TextEncoding::Cp932);
+        ConvertStep step(*dic);
+        const auto r = asBytes ? lib::ConvertStream(*dic, in, out, TextEncoding::Cp932)
+                               : lib::TransformStream(*dic, step, in, out, TextEncoding::Cp932);
         if (r.status != StreamResult::Status::Ok) state.SkipWithError("conversion failed");
         benchmark::DoNotOptimize(out.written);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total));
     state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_StreamShippedDictionary)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamShippedDictionary)
+    ->Args({10, 1})
+    ->Args({100, 1})
+    ->Args({10, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// A run's fixed cost: the shipped dictionary read from its file, and a line
+// converted through the stream, detection included.
+void BM_StartUpOneLine(benchmark::State& state) {
+    const std::string line = EncodeCp932(u"今日はとても寒いから、早く帰ろう。\n");
+    for (auto _ : state) {
+        const DictionaryPtr dic = LoadDictionaryFile(ShippedPath());
+        StringSource in(line);
+        std::string bytes;
+        StringSink out(bytes);
+        benchmark::DoNotOptimize(lib::ConvertStream(*dic, in, out, std::nullopt));
+    }
+}
+BENCHMARK(BM_StartUpOneLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sorivant::bench

@@ -65,6 +65,8 @@ CodesOfChar CodesOf(char16_t c) {
 
 bool HasSeveralCodes(char16_t c) { return Others().several[c]; }
 
+const std::bitset<0x10000>& CharsWithSeveralCodes() { return Others().several; }
+
 const SharedCodeBits& SharedCodes() { return Others().shared; }
 
 }  // namespace sorivant::cp932

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 #include "core/codecs/Cp932Tables.h"
@@ -20,8 +21,9 @@ struct CodesOfChar {
 // Windows' own code first, then the others in code order. U+0000 is byte 0.
 CodesOfChar CodesOf(char16_t c);
 
-// True when more than one code reads as c.
+// True when more than one code reads as c; the set of such characters.
 bool HasSeveralCodes(char16_t c);
+const std::bitset<0x10000>& CharsWithSeveralCodes();
 
 // One bit per double-byte code, at LeadIndex(lead) * kTrailCount + trail -
 // 0x40: set when the character it reads as has other codes too.

@@ -1,6 +1,7 @@
 #include "core/dictionary/Cp932PrefixIndex.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 
 #include "core/codecs/Cp932.h"
@@ -24,11 +25,11 @@ bool Matchable(std::u16string_view source, const std::uint16_t* windows) {
                        [&](char16_t c) { return windows[c] != cp932::kUnmapped; });
 }
 
-bool DependsOnInput(std::u16string_view dialect) {
+bool DependsOnInput(std::u16string_view dialect, const std::bitset<0x10000>& several) {
     for (std::size_t i = 0; i < dialect.size(); ++i) {
         if (IsSurrogatePairAt(dialect, i))
             ++i;
-        else if (IsSurrogate(dialect[i]) || cp932::HasSeveralCodes(dialect[i]))
+        else if (IsSurrogate(dialect[i]) || several[dialect[i]])
             return true;
     }
     return false;
@@ -84,14 +85,20 @@ void Cp932PrefixIndex::Build(const std::vector<DicRow>& rows, std::size_t usedRo
     // The trie is keyed by the code Windows writes for each character, and
     // every code of the first character leads to its node.
     const std::uint16_t* windows = cp932::EncodeTable();
+    const std::bitset<0x10000>& several = cp932::CharsWithSeveralCodes();
     std::vector<std::uint16_t> keys;
     std::vector<std::uint32_t> keyStart, order;
+    std::size_t units = 0;
+    for (std::size_t r = 0; r < usedRows; ++r) units += rows[r].SourceText.size();
+    keys.reserve(units);
+    keyStart.reserve(usedRows + 1);
+    order.reserve(usedRows);
     for (std::uint32_t r = 0; r < usedRows; ++r) {
         const std::u16string& src = rows[r].SourceText;
         keyStart.push_back(static_cast<std::uint32_t>(keys.size()));
         if (!Matchable(src, windows)) continue;
         SetFilters(src);
-        if (DependsOnInput(rows[r].DialectText)) usable_ = false;
+        if (DependsOnInput(rows[r].DialectText, several)) usable_ = false;
         for (const char16_t c : src) keys.push_back(windows[c]);
         order.push_back(r);
     }
@@ -105,7 +112,9 @@ void Cp932PrefixIndex::Build(const std::vector<DicRow>& rows, std::size_t usedRo
         std::uint32_t child;
     };
     std::vector<Edge> edges;
+    edges.reserve(keys.size());
     std::vector<std::uint16_t> terms(1, kNoTerm);
+    terms.reserve(keys.size() + 1);
     int bits = 4;
     while ((std::size_t{1} << bits) < 2 * keys.size() + 16) ++bits;
     const std::size_t mask = (std::size_t{1} << bits) - 1;
@@ -138,8 +147,10 @@ void Cp932PrefixIndex::Build(const std::vector<DicRow>& rows, std::size_t usedRo
     std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
     for (std::uint32_t k = 0; k < edges.size(); ++k) grouped[fill[edges[k].parent]++] = k;
     for (std::size_t node = 0; node < nodes; ++node)
-        std::sort(grouped.begin() + first[node], grouped.begin() + first[node + 1],
-                  [&](std::uint32_t a, std::uint32_t b) { return edges[a].code < edges[b].code; });
+        if (first[node + 1] - first[node] > 1)
+            std::sort(
+                grouped.begin() + first[node], grouped.begin() + first[node + 1],
+                [&](std::uint32_t a, std::uint32_t b) { return edges[a].code < edges[b].code; });
     auto childCount = [&](std::uint32_t node) { return first[node + 1] - first[node]; };
 
     // Breadth first from the root's children, which roots_ points at.

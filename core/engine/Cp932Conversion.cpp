@@ -90,24 +90,35 @@ Cp932Scan ConvertCp932Until(const Cp932PrefixIndex& index, std::string_view byte
             scan.badByte = i;
             break;
         }
-        const Code c1 = CodeAt(p, i + 2, n);
-        const Code c2 = CodeAt(p, i + 2 + c1.length, n);
-        if (index.MayMatchAt(std::uint32_t{b} << 8 | p[i + 1], c1.code, c2.code)) {
-            const Cp932PrefixIndex::Match m = index.Find(p, i, n);
-            // An empty replacement ends the search yet copies the character.
-            if (m.row != Cp932PrefixIndex::kNoRow) {
-                const std::string_view dialect = index.DialectBytes(m.row);
-                if (!dialect.empty()) {
-                    out.append(bytes.data() + copyFrom, i - copyFrom);
-                    out.append(dialect);
-                    scan.unmappable += index.DialectUnmappable(m.row);
-                    i += m.bytes;
-                    copyFrom = i;
-                    continue;
+        // A run of double-byte characters: the codes of the two after a
+        // position are carried on to the next.
+        std::uint32_t code0 = std::uint32_t{b} << 8 | p[i + 1];
+        Code c1 = CodeAt(p, i + 2, n);
+        Code c2 = CodeAt(p, i + 2 + c1.length, n);
+        for (;;) {
+            if (index.MayMatchAt(code0, c1.code, c2.code)) {
+                const Cp932PrefixIndex::Match m = index.Find(p, i, n);
+                // An empty replacement ends the search yet copies the character.
+                if (m.row != Cp932PrefixIndex::kNoRow) {
+                    const std::string_view dialect = index.DialectBytes(m.row);
+                    if (!dialect.empty()) {
+                        out.append(bytes.data() + copyFrom, i - copyFrom);
+                        out.append(dialect);
+                        scan.unmappable += index.DialectUnmappable(m.row);
+                        i += m.bytes;
+                        copyFrom = i;
+                        break;
+                    }
                 }
             }
+            i += 2;
+            // Anything but another whole double-byte character goes back to
+            // the loop above, which also finds a bad one.
+            if (i >= stop || c1.length != 2 || !pairs.Valid(p[i], p[i + 1])) break;
+            code0 = c1.code;
+            c1 = c2;
+            c2 = CodeAt(p, i + 2 + c1.length, n);
         }
-        i += 2;
     }
     out.append(bytes.data() + copyFrom, i - copyFrom);
     scan.stopped = i;
