@@ -62,7 +62,8 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event) {
 bool TextBox::InputMethodChangedNothing() const {
     if (!beforeInputMethod_) return false;
     const Touched& before = *beforeInputMethod_;
-    // Any other change moves the count of characters or paragraphs.
+    // A change of length is a change; otherwise only the paragraphs the event
+    // touches can differ.
     if (document()->blockCount() != before.blockCount ||
         document()->characterCount() != before.characterCount)
         return false;
