@@ -29,12 +29,12 @@ double Luminance(const QColor& c) {
     return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
 }
 
-double Contrast(const QColor& a, const QColor& b) {
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
     const double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
-
-}  // namespace
 
 int AboutFit::Pixels(int twips) const { return TwipsToPixels(qRound(twips * scale)); }
 
@@ -65,7 +65,7 @@ QColor ReadableOn(const QColor& colour, const QColor& background, const QColor& 
     const bool lightWindow = Luminance(background) > Luminance(text);
     const double wanted = lightWindow ? 2.0 : 4.5;
     QColor out = colour;
-    for (int step = 1; step <= 10 && Contrast(out, background) < wanted; ++step) {
+    for (int step = 1; step <= 10 && ContrastRatio(out, background) < wanted; ++step) {
         const double t = step / 10.0;
         out = QColor::fromRgbF(static_cast<float>(colour.redF() * (1 - t) + text.redF() * t),
                                static_cast<float>(colour.greenF() * (1 - t) + text.greenF() * t),

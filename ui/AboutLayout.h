@@ -35,6 +35,10 @@ struct AboutNeeds {
 
 AboutFit FitAbout(const AboutNeeds& needs);
 
+// The usual contrast ratio of two colours, from 1 (the same) to 21 (black on
+// white).
+double ContrastRatio(const QColor& a, const QColor& b);
+
 // colour where it reads on background, else colour taken towards text, the
 // palette's own colour for text, until it does. On a light window the
 // specified colours read as drawn; a dark one asks for more contrast.

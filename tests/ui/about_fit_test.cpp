@@ -13,31 +13,18 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "AboutTestFiles.h"
 #include "document/Module1.h"
 #include "tests/support/FakeDialogs.h"
+#include "ui/AboutLayout.h"
 #include "ui/frmAbout.h"
 
 using namespace sorivant;
 
 namespace {
-
-double Luminance(const QColor& c) {
-    const auto linear = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-}
-
-// The usual contrast ratio of two colours, 1 to 21.
-double Contrast(const QColor& a, const QColor& b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 QPalette DarkPalette() {
     QPalette dark;
@@ -184,12 +171,14 @@ void TestAboutFit::listShowsLongNamesWhole() {
 
 void TestAboutFit::darkPaletteTakesReadableColours() {
     const QColor blue(0, 0, 255), red(255, 0, 0);
+    QCOMPARE(qRound(ContrastRatio(Qt::black, Qt::white)), 21);
+    QCOMPARE(ContrastRatio(blue, blue), 1.0);
     about_->setPalette(DarkPalette());
     const QColor background = about_->palette().color(QPalette::Window);
     const QColor title = about_->lblTitle->palette().color(QPalette::WindowText);
     const QColor version = about_->lblVersion->palette().color(QPalette::WindowText);
-    QVERIFY2(Contrast(title, background) >= 4.5, qPrintable(title.name()));
-    QVERIFY2(Contrast(version, background) >= 4.5, qPrintable(version.name()));
+    QVERIFY2(ContrastRatio(title, background) >= 4.5, qPrintable(title.name()));
+    QVERIFY2(ContrastRatio(version, background) >= 4.5, qPrintable(version.name()));
     // Still bluish and reddish, not plain text.
     QVERIFY(title.blue() > title.red() && title.blue() > title.green());
     QVERIFY(version.red() > version.green() && version.red() > version.blue());
