@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 #include <utility>
 
 #include "core/codecs/Cp932.h"
@@ -27,6 +28,12 @@ Dictionary::Dictionary(std::vector<DicRow> rows, LoadReport report)
     for (std::size_t i = 0; i < rows_.size(); ++i) CheckRow(rows_[i], i + 1, report_.file);
     index_ = std::make_unique<PrefixIndex>(rows_);
     cp932Index_ = std::make_unique<Cp932PrefixIndex>(rows_);
+    sameSource_.assign(rows_.size(), PrefixIndex::kNoRow);
+    std::unordered_map<std::u16string_view, std::uint32_t> last;
+    for (std::uint32_t r = 0; r < rows_.size(); ++r) {
+        const auto [at, fresh] = last.try_emplace(rows_[r].SourceText, r);
+        if (!fresh) sameSource_[std::exchange(at->second, r)] = r;
+    }
 }
 
 Dictionary::~Dictionary() = default;

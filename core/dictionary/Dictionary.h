@@ -83,6 +83,10 @@ class Dictionary {
     // The same index over code page 932 bytes, for a text kept in them.
     const Cp932PrefixIndex& Cp932Index() const { return *cp932Index_; }
 
+    // The next row in file order with the same source as row, or
+    // PrefixIndex::kNoRow; the index keeps only the first of them.
+    std::uint32_t NextWithSameSource(std::uint32_t row) const { return sameSource_[row]; }
+
     const LoadReport& Report() const { return report_; }
     const std::vector<DamagedLine>& UndecodableLines() const { return report_.damaged; }
 
@@ -98,6 +102,7 @@ class Dictionary {
     LoadReport report_;
     std::unique_ptr<PrefixIndex> index_;
     std::unique_ptr<Cp932PrefixIndex> cp932Index_;
+    std::vector<std::uint32_t> sameSource_;
 };
 
 using DictionaryPtr = std::shared_ptr<const Dictionary>;

@@ -63,6 +63,27 @@ class PrefixIndex {
         return best == kNoTerm ? kNoRow : best;
     }
 
+    // Calls visit(row) for every node along the walk of Find that ends a
+    // source, shortest source first; each gives the first row of that source.
+    template <class Visit>
+    void VisitPrefixes(std::u16string_view rest, Visit&& visit) const {
+        if (rootTerm_ != kNoTerm) visit(std::uint32_t{rootTerm_});
+        std::uint32_t n = Child(kRoot, rest[0]);
+        for (std::size_t i = 1; n != kNone;) {
+            const Slot& slot = slots_[n];
+            if (slot.tailLength != 0) {
+                if (rest.size() - i < slot.tailLength ||
+                    !std::equal(rest.begin() + i, rest.begin() + i + slot.tailLength,
+                                tails_.begin() + slot.tailStart))
+                    break;
+                i += slot.tailLength;
+            }
+            if (slot.term != kNoTerm) visit(std::uint32_t{slot.term});
+            if (i == rest.size()) break;
+            n = Child(n, rest[i++]);
+        }
+    }
+
   private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
     static constexpr std::uint32_t kEmpty = UINT32_MAX;     // parent of a free slot

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/dictionary/PrefixIndex.h"
+#include "core/engine/AllowedMatch.h"
 
 namespace sorivant {
 namespace {
@@ -21,10 +22,27 @@ ConversionEngine::ConversionEngine(DictionaryPtr dic, std::u16string input)
 
 namespace {
 
+// The first matching row, as the specified scan takes it.
+struct FirstRow {
+    const PrefixIndex& index;
+    std::uint32_t operator()(const char16_t* s, std::size_t n, std::size_t at) const {
+        return index.Find({s + at, n - at});
+    }
+};
+
+// The first matching row a filter allows.
+struct FirstAllowedRow {
+    AllowedMatch& match;
+    std::uint32_t operator()(const char16_t* s, std::size_t n, std::size_t at) const {
+        return match.Find({s, n}, at);
+    }
+};
+
 // Converts s[pos, stop) of a text of n units onto the end of out. Returns
 // where it stopped: stop, or past it when a replacement ran over.
+template <class Lookup>
 std::size_t ConvertRange(const Dictionary& dic, const char16_t* s, std::size_t n, std::size_t pos,
-                         std::size_t stop, std::u16string& out) {
+                         std::size_t stop, std::u16string& out, Lookup lookup) {
     const std::vector<DicRow>& rows = dic.DicTable();
     const PrefixIndex& index = dic.Index();
     // Characters that are not replaced are copied a run at a time.
@@ -48,7 +66,7 @@ std::size_t ConvertRange(const Dictionary& dic, const char16_t* s, std::size_t n
         for (; candidates != 0; candidates &= candidates - 1) {
             const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(candidates));
             if (at < pos) continue;  // inside the previous replacement
-            const std::uint32_t row = index.Find({s + at, n - at});
+            const std::uint32_t row = lookup(s, n, at);
             // An empty replacement ends the search yet copies the character.
             if (row == PrefixIndex::kNoRow || rows[row].DialectText.empty()) continue;
             const DicRow& matched = rows[row];
@@ -63,11 +81,30 @@ std::size_t ConvertRange(const Dictionary& dic, const char16_t* s, std::size_t n
     return pos;
 }
 
+std::size_t ConvertRange(const Dictionary& dic, std::u16string_view text, std::size_t pos,
+                         std::size_t stop, std::u16string& out, AllowedMatch* match) {
+    if (match == nullptr)
+        return ConvertRange(dic, text.data(), text.size(), pos, stop, out, FirstRow{dic.Index()});
+    return ConvertRange(dic, text.data(), text.size(), pos, stop, out, FirstAllowedRow{*match});
+}
+
 }  // namespace
 
+ConversionEngine::ConversionEngine(DictionaryPtr dic, std::u16string input,
+                                   std::unique_ptr<CandidateFilter> filter)
+    : ConversionEngine(std::move(dic), std::move(input)) {
+    filter_ = std::move(filter);
+    if (filter_) {
+        filter_->Start(input_);
+        match_ = std::make_unique<AllowedMatch>(*dic_, *filter_);
+    }
+}
+
+ConversionEngine::~ConversionEngine() = default;
+
 void ConversionEngine::ConvertUnits(std::size_t maxUnits) {
-    const std::size_t n = input_.size();
-    pos_ = ConvertRange(*dic_, input_.data(), n, pos_, std::min(n, pos_ + maxUnits), output_);
+    pos_ = ConvertRange(*dic_, input_, pos_, std::min(input_.size(), pos_ + maxUnits), output_,
+                        match_.get());
 }
 
 bool ConversionEngine::Run(std::chrono::steady_clock::duration budget) {
@@ -83,20 +120,32 @@ void ConversionEngine::RunToEnd() { ConvertUnits(input_.size()); }
 
 std::u16string ConversionEngine::TakeResult() { return std::move(output_); }
 
-void ConvertTextAppend(const Dictionary& dic, std::u16string_view text, std::u16string& out) {
+namespace {
+std::size_t ConvertStarted(const Dictionary& dic, std::u16string_view text, std::size_t until,
+                           std::u16string& out, CandidateFilter* filter) {
+    if (filter == nullptr) return ConvertRange(dic, text, 0, until, out, nullptr);
+    filter->Start(text);
+    AllowedMatch match(dic, *filter);
+    return ConvertRange(dic, text, 0, until, out, &match);
+}
+}  // namespace
+
+void ConvertTextAppend(const Dictionary& dic, std::u16string_view text, std::u16string& out,
+                       CandidateFilter* filter) {
     out.reserve(out.size() + text.size() + text.size() / 8);
-    ConvertRange(dic, text.data(), text.size(), 0, text.size(), out);
+    ConvertStarted(dic, text, text.size(), out, filter);
 }
 
 std::size_t ConvertTextUntil(const Dictionary& dic, std::u16string_view text, std::size_t until,
-                             std::u16string& out) {
-    return ConvertRange(dic, text.data(), text.size(), 0, std::min(until, text.size()), out);
+                             std::u16string& out, CandidateFilter* filter) {
+    return ConvertStarted(dic, text, std::min(until, text.size()), out, filter);
 }
 
-std::u16string ConvertText(const DictionaryPtr& dic, std::u16string text) {
-    ConversionEngine engine(dic, std::move(text));
-    engine.RunToEnd();
-    return engine.TakeResult();
+std::u16string ConvertText(const DictionaryPtr& dic, std::u16string text, CandidateFilter* filter) {
+    std::u16string out;
+    out.reserve(text.size() + text.size() / 8);
+    ConvertStarted(*dic, text, text.size(), out, filter);
+    return out;
 }
 
 }  // namespace sorivant

@@ -3,17 +3,28 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/dictionary/Dictionary.h"
+#include "core/engine/CandidateFilter.h"
 
 namespace sorivant {
+
+class AllowedMatch;
 
 class ConversionEngine {
   public:
     // Holds its own reference: a reload during the run changes nothing here.
     ConversionEngine(DictionaryPtr dic, std::u16string input);
+    // The scan asks filter before a row replaces text (the conversion that
+    // reads words); null converts as the constructor above does.
+    ConversionEngine(DictionaryPtr dic, std::u16string input,
+                     std::unique_ptr<CandidateFilter> filter);
+    ~ConversionEngine();
+    ConversionEngine(const ConversionEngine&) = delete;
+    ConversionEngine& operator=(const ConversionEngine&) = delete;
 
     // Converts until done or until about budget has passed; true when done.
     bool Run(std::chrono::steady_clock::duration budget);
@@ -40,15 +51,21 @@ class ConversionEngine {
     std::u16string input_;
     std::size_t pos_ = 0;  // where the scan stands in input_
     std::u16string output_;
+    std::unique_ptr<CandidateFilter> filter_;
+    std::unique_ptr<AllowedMatch> match_;
 };
 
-// Whole text in one go (command line, tests); pass an rvalue to avoid a copy.
-std::u16string ConvertText(const DictionaryPtr& dic, std::u16string text);
+// Whole text in one go (command line, tests). Each of these functions asks
+// filter, when there is one, before a row replaces text, having started it
+// on the text it is given.
+std::u16string ConvertText(const DictionaryPtr& dic, std::u16string text,
+                           CandidateFilter* filter = nullptr);
 
 // ConvertText onto the end of out, reusing its capacity, for a stream
 // converted block by block. No source holds a line end, so blocks cut just
 // after one convert exactly as the whole text does.
-void ConvertTextAppend(const Dictionary& dic, std::u16string_view text, std::u16string& out);
+void ConvertTextAppend(const Dictionary& dic, std::u16string_view text, std::u16string& out,
+                       CandidateFilter* filter = nullptr);
 
 // Converts the positions before until (at most text.size()) onto the end of
 // out and returns where the scan stopped: until, or past it when a
@@ -56,6 +73,6 @@ void ConvertTextAppend(const Dictionary& dic, std::u16string_view text, std::u16
 // looked at, so a text without line ends can be cut where no source reaching
 // past the cut can start.
 std::size_t ConvertTextUntil(const Dictionary& dic, std::u16string_view text, std::size_t until,
-                             std::u16string& out);
+                             std::u16string& out, CandidateFilter* filter = nullptr);
 
 }  // namespace sorivant

@@ -1,6 +1,10 @@
 #include "core/engine/Substitutions.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "core/codecs/Cp932.h"
+#include "core/engine/AllowedMatch.h"
 
 namespace sorivant {
 
@@ -25,8 +29,20 @@ std::size_t SubstitutionFinder::Find(std::u16string_view part, std::size_t until
     const std::vector<DicRow>& rows = dic_.DicTable();
     until = std::min(until, part.size());
     std::size_t pos = 0;
+    std::optional<AllowedMatch> allowed;
+    if (filter_ != nullptr) {
+        filter_->Start(part);
+        allowed.emplace(dic_, *filter_);
+    }
+    auto firstMatch = [&]() -> std::optional<std::size_t> {
+        if (!allowed) return dic_.FindFirstMatch(part.substr(pos));
+        if (!IsDoubleByteChar(part[pos])) return std::nullopt;
+        const std::uint32_t row = allowed->Find(part, pos);
+        if (row == PrefixIndex::kNoRow) return std::nullopt;
+        return row;
+    };
     while (pos < until) {
-        const auto row = dic_.FindFirstMatch(part.substr(pos));
+        const auto row = firstMatch();
         if (!row || rows[*row].DialectText.empty()) {
             Pass(part.substr(pos, 1));
             ++pos;
@@ -40,9 +56,10 @@ std::size_t SubstitutionFinder::Find(std::u16string_view part, std::size_t until
     return pos;
 }
 
-std::vector<Substitution> FindSubstitutions(const Dictionary& dic, std::u16string_view text) {
+std::vector<Substitution> FindSubstitutions(const Dictionary& dic, std::u16string_view text,
+                                            CandidateFilter* filter) {
     std::vector<Substitution> found;
-    SubstitutionFinder(dic).Find(text, text.size(), found);
+    SubstitutionFinder(dic, filter).Find(text, text.size(), found);
     return found;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/dictionary/Dictionary.h"
+#include "core/engine/CandidateFilter.h"
 
 namespace sorivant {
 
@@ -18,12 +19,15 @@ struct Substitution {
 
 // The substitutions the conversion makes, in text order. A matched row with an
 // empty dialect text replaces nothing and is left out, as in the conversion.
-std::vector<Substitution> FindSubstitutions(const Dictionary& dic, std::u16string_view text);
+// With a filter, those of the conversion that asks it.
+std::vector<Substitution> FindSubstitutions(const Dictionary& dic, std::u16string_view text,
+                                            CandidateFilter* filter = nullptr);
 
 // FindSubstitutions over a text that comes in parts, in constant memory.
 class SubstitutionFinder {
   public:
-    explicit SubstitutionFinder(const Dictionary& dic) : dic_(dic) {}
+    explicit SubstitutionFinder(const Dictionary& dic, CandidateFilter* filter = nullptr)
+        : dic_(dic), filter_(filter) {}
 
     // Appends the substitutions at the positions of part before until (at
     // most part.size()) to found, with places counted from the start of the
@@ -37,6 +41,7 @@ class SubstitutionFinder {
     void Pass(std::u16string_view units);
 
     const Dictionary& dic_;
+    CandidateFilter* filter_;
     std::size_t position_ = 0;  // of the next unit, 0-based
     std::size_t line_ = 1;
     std::size_t column_ = 1;
