@@ -24,9 +24,14 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
  Texts are read and written in Shift_JIS (code page 932).")
 # The shared libraries (Qt Core, Gui, Widgets, Svg with its icon plugins) come
 # from dpkg-shlibdeps; what is only used at run time is named here: a font
-# with Japanese glyphs and the Japanese texts of Qt's standard dialogs.
+# with Japanese glyphs, the Japanese texts of Qt's standard dialogs, and the
+# dictionary the conversion that reads words opens (MeCab's own library comes
+# from dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-vlgothic, qt6-translations-l10n")
+if(SORIVANT_ANALYSIS)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libmecab2, mecab-ipadic-utf8")
+endif()
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL Unspecified dev)
@@ -41,6 +46,10 @@ set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_GENERATE_SHLIBS ON)
 # The dictionaries a name is looked up in live in the program's package.
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "sorivant (= ${PROJECT_VERSION})")
+if(SORIVANT_ANALYSIS)
+  # The static library needs MeCab's at link time.
+  string(APPEND CPACK_DEBIAN_DEV_PACKAGE_DEPENDS ", libmecab-dev")
+endif()
 set(CPACK_COMPONENT_DEV_DESCRIPTION
     "Hiroshima dialect conversion library: development files
  libsorivant converts standard Japanese into Hiroshima dialect with the
@@ -52,6 +61,9 @@ set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-sorivant)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
     "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}), python3 (<< ${Python3_VERSION_MAJOR}.${SORIVANT_PYTHON_NEXT_MINOR})")
+if(SORIVANT_ANALYSIS)
+  string(APPEND CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS ", libmecab2, mecab-ipadic-utf8")
+endif()
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-dask, python3-distributed")
 set(CPACK_COMPONENT_PYTHON_DESCRIPTION
     "Hiroshima dialect conversion for Python 3

@@ -4,7 +4,7 @@ sorivant_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6
   libgtest-dev libbenchmark-dev
-  python3 mecab mecab-ipadic-utf8 mecab-ipadic manpages-ja
+  python3 mecab libmecab-dev mecab-ipadic-utf8 mecab-ipadic manpages-ja
   python3-dev pybind11-dev python3-pytest python3-dask python3-distributed
   clang-14 libclang-rt-14-dev
   fonts-vlgothic

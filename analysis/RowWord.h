@@ -1,0 +1,33 @@
+// What the row map says of a row's word: its lemma and part of speech as
+// IPAdic writes them, the registers it belongs to, and whether it applies
+// only where a sentence ends.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sorivant::analysis {
+
+// A sentence's register, read from its words; a row's registers are a set of them.
+enum Register : std::uint8_t {
+    kCasual = 1,   // plain speech: だ, sentence-final particles, contractions
+    kPolite = 2,   // です・ます
+    kWritten = 4,  // である, ～ず, べき, and plain report prose
+};
+
+struct RowWord {
+    std::u16string lemma;    // empty when the map gives none
+    std::string pos1, pos2;  // UTF-8, "名詞" and "サ変接続"; empty when the map gives none
+    std::uint8_t registers = 0;  // 0: any
+    bool sentenceEnd = false;    // only where a sentence ends at a line end
+};
+
+// A row's word from its row map cells (UTF-8): LEMMA, POS ("名詞,サ変接続")
+// and REGISTER (empty, or a comma-separated subset of casual, polite,
+// written). nullopt when a cell is not UTF-8 or names another register.
+std::optional<RowWord> ParseRowWord(std::string_view lemma, std::string_view pos,
+                                    std::string_view registers);
+
+}  // namespace sorivant::analysis

@@ -1,0 +1,115 @@
+#include "analysis/WordFilter.h"
+
+#include <algorithm>
+
+#include "analysis/WordRules.h"
+
+namespace sorivant::analysis {
+namespace {
+
+bool IsLineEnd(char16_t c) { return c == u'\n' || c == u'\r'; }
+bool IsStop(char16_t c) { return c == u'。' || c == u'！' || c == u'？'; }
+
+}  // namespace
+
+WordFilter::WordFilter(DictionaryPtr dic, RowWordsPtr words)
+    : dic_(std::move(dic)), words_(std::move(words)) {
+    if (words_ && words_->size() != dic_->DicCount()) words_.reset();
+}
+
+void WordFilter::Start(std::u16string_view text) {
+    text_ = text;
+    pieceRead_ = false;
+    morphemes_ = nullptr;
+}
+
+void WordFilter::ReadPieceAt(std::size_t pos) {
+    if (pieceRead_ && pieceStart_ <= pos && pos < pieceEnd_) return;
+    std::size_t start = pos;
+    if (pieceRead_ && pos >= pieceEnd_) {
+        // The scan runs left to right: the next piece follows the last one.
+        start = pieceEnd_;
+        for (std::size_t i = pieceEnd_; i < pos; ++i)
+            if (IsLineEnd(text_[i])) start = i + 1;
+    } else {
+        const std::size_t floor = pos > kMostRead ? pos - kMostRead : 0;
+        while (start > floor && !IsLineEnd(text_[start - 1])) --start;
+    }
+    std::size_t end = start;
+    for (;;) {
+        const std::size_t limit = std::min(text_.size(), start + kMostRead);
+        end = start;
+        while (end < limit && !IsLineEnd(text_[end])) ++end;
+        if (end == limit && limit < text_.size() && !IsLineEnd(text_[limit])) {
+            // Too long a line: cut after its last sentence in reach, or
+            // between two characters.
+            std::size_t cut = end;
+            for (std::size_t i = end; i > start + 1; --i)
+                if (IsStop(text_[i - 1])) {
+                    cut = i;
+                    break;
+                }
+            if (cut == end && text_[cut] >= 0xDC00 && text_[cut] < 0xE000) --cut;
+            end = cut;
+        }
+        if (pos < end) break;
+        start = end;
+        while (start < pos && IsLineEnd(text_[start])) ++start;
+    }
+    pieceStart_ = start;
+    pieceEnd_ = end;
+    pieceRead_ = true;
+    morphemes_ = &reader_.Read(text_.substr(start, end - start));
+    sentencesRead_ = false;
+}
+
+Register WordFilter::RegisterAt(std::size_t local) {
+    const std::u16string_view piece = text_.substr(pieceStart_, pieceEnd_ - pieceStart_);
+    if (!sentencesRead_) {
+        sentences_.clear();
+        const ReadLine line{piece, *morphemes_};
+        for (std::size_t from = 0; from < piece.size();) {
+            const std::size_t end = SentenceEnd(piece, from);
+            sentences_.emplace_back(end, SentenceRegister(line, from, end));
+            from = end;
+        }
+        sentencesRead_ = true;
+    }
+    const auto at = std::upper_bound(sentences_.begin(), sentences_.end(), local,
+                                     [](std::size_t p, const auto& s) { return p < s.first; });
+    return at == sentences_.end() ? kWritten : at->second;
+}
+
+bool WordFilter::AtLineEnd(std::size_t end) const {
+    while (end < text_.size() && (text_[end] == u' ' || text_[end] == u'\u3000' || text_[end] == u'\t'))
+        ++end;
+    return end == text_.size() || IsLineEnd(text_[end]);
+}
+
+bool WordFilter::Refuse(std::size_t pos, std::uint32_t row, HeldBackReason reason) {
+    if (heldBack_ != nullptr) heldBack_->push_back({pos, row, reason});
+    return false;
+}
+
+bool WordFilter::Allows(std::uint32_t row, std::size_t pos, std::size_t length) {
+    const DicRow& r = dic_->DicTable()[row];
+    // A row that writes back what it reads only keeps later rows away.
+    if (length == 0 || r.DialectText == r.SourceText) return true;
+    const RowWord* word = words_ ? &(*words_)[row] : nullptr;
+    if (word != nullptr && word->sentenceEnd && !AtLineEnd(pos + length))
+        return Refuse(pos, row, HeldBackReason::SentenceEnd);
+    ReadPieceAt(pos);
+    const std::size_t local = pos - pieceStart_;
+    const ReadLine line{text_.substr(pieceStart_, pieceEnd_ - pieceStart_), *morphemes_};
+    if (ChangesInsideWord(line, local, r.SourceText, r.DialectText))
+        return Refuse(pos, row, HeldBackReason::InsideWord);
+    if (word == nullptr) return true;
+    if (!word->lemma.empty() &&
+        !IsRowWord(line, local, local + length, *word, words_->LemmaReading(row)))
+        return Refuse(pos, row, HeldBackReason::Word);
+    if (word->registers != 0 && (word->registers & RegisterAt(local)) == 0)
+        return Refuse(pos, row, HeldBackReason::Register);
+    return true;
+}
+
+}  // namespace sorivant::analysis

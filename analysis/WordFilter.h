@@ -1,0 +1,72 @@
+// The conversion that reads words: a CandidateFilter that lets a row replace
+// text only where MeCab reads it as fitting. Each line is read once, when
+// the scan first asks about a place in it; a very long line is read in
+// pieces cut after a sentence, so memory and the time of one question stay
+// bounded.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "analysis/MorphemeReader.h"
+#include "analysis/RowWords.h"
+#include "core/dictionary/Dictionary.h"
+#include "core/engine/CandidateFilter.h"
+
+namespace sorivant::analysis {
+
+// Why the analysis held a row back.
+enum class HeldBackReason : std::uint8_t {
+    InsideWord,   // 語の途中: its change starts or ends inside a word
+    Word,         // 品詞: the word read there is not the row's
+    Register,     // 文体: the sentence's register is not the row's
+    SentenceEnd,  // 文末: the row applies only where a sentence ends at a line end
+};
+
+struct HeldBack {
+    std::size_t position;  // 0-based, in UTF-16 units of the text the filter was started on
+    std::uint32_t row;     // 0-based
+    HeldBackReason reason;
+};
+
+class WordFilter final : public CandidateFilter {
+  public:
+    // The longest piece of a line read at once, in UTF-16 units.
+    static constexpr std::size_t kMostRead = 4096;
+
+    // words holds one entry per row of dic, or is null for a dictionary
+    // without a row map, which gets the rule on word boundaries alone.
+    // Throws AnalysisError when the analyser cannot start.
+    WordFilter(DictionaryPtr dic, RowWordsPtr words);
+
+    // Keeps every row held back in heldBack until it is cleared; null stops.
+    void KeepHeldBack(std::vector<HeldBack>* heldBack) { heldBack_ = heldBack; }
+
+    void Start(std::u16string_view text) override;
+    bool Allows(std::uint32_t row, std::size_t pos, std::size_t length) override;
+
+  private:
+    void ReadPieceAt(std::size_t pos);
+    Register RegisterAt(std::size_t local);
+    bool AtLineEnd(std::size_t end) const;
+    bool Refuse(std::size_t pos, std::uint32_t row, HeldBackReason reason);
+
+    DictionaryPtr dic_;
+    RowWordsPtr words_;
+    MorphemeReader reader_;
+    std::vector<HeldBack>* heldBack_ = nullptr;
+
+    std::u16string_view text_;
+    std::size_t pieceStart_ = 0, pieceEnd_ = 0;  // the piece read, [start, end) of text_
+    bool pieceRead_ = false;
+    const std::vector<Morpheme>* morphemes_ = nullptr;
+    // The piece's sentences: where each ends (in the piece) and its register;
+    // read when a row with registers first asks.
+    std::vector<std::pair<std::size_t, Register>> sentences_;
+    bool sentencesRead_ = false;
+};
+
+}  // namespace sorivant::analysis

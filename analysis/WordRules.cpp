@@ -1,0 +1,213 @@
+#include "analysis/WordRules.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
+#include "core/codecs/Utf8.h"
+
+namespace sorivant::analysis {
+namespace {
+
+std::u16string U16(std::string_view utf8) { return DecodeUtf8(utf8).value_or(std::u16string{}); }
+
+bool Hiragana(char16_t c) { return c >= u'\u3041' && c <= u'\u3096'; }
+bool Kanji(char16_t c) {
+    return (c >= u'\u3400' && c <= u'\u9fff') || (c >= u'\uf900' && c <= u'\ufaff');
+}
+
+std::size_t CommonPrefix(std::u16string_view a, std::u16string_view b) {
+    return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first -
+                                    a.begin());
+}
+
+std::u16string_view Surface(const ReadLine& line, const Morpheme& m) {
+    return line.text.substr(m.start, m.end - m.start);
+}
+
+// Characters at the start of the surface that no form of the word changes:
+// 用い of 用いる, あ of あれ (ある), 寒 of 寒く; 0 for する.
+std::size_t StemLength(const Morpheme& m, std::u16string_view surface) {
+    const std::u16string base = m.base.empty() ? std::u16string(surface) : U16(m.base);
+    const std::size_t common = CommonPrefix(surface, base);
+    std::size_t tail = 1;
+    if (m.ctype.starts_with("サ変") || m.ctype.starts_with("サ行変格"))
+        tail = base == u"する" || base == u"ずる" ? base.size() : 2;
+    return base.size() > tail ? std::min(common, base.size() - tail) : 0;
+}
+
+const Morpheme* Cutting(const ReadLine& line, std::size_t edge) {
+    for (const Morpheme& m : line.morphemes) {
+        if (m.start < edge && edge < m.end) return &m;
+        if (m.start >= edge) break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool ChangesInsideWord(const ReadLine& line, std::size_t start, std::u16string_view source,
+                       std::u16string_view dialect) {
+    const std::size_t p = CommonPrefix(source, dialect);
+    std::size_t q = 0;
+    while (q < source.size() - p && q < dialect.size() - p &&
+           source[source.size() - 1 - q] == dialect[dialect.size() - 1 - q])
+        ++q;
+    const std::size_t end = start + source.size();
+    for (const std::size_t edge : {start + p, end - q}) {
+        const Morpheme* m = Cutting(line, edge);
+        if (m == nullptr) continue;
+        if (start <= m->start && m->end <= end) continue;  // the row rewrites the whole word
+        const std::u16string_view surface = Surface(line, *m);
+        const std::size_t offset = edge - m->start;
+        const std::size_t stem = StemLength(*m, surface);
+        if (m->Inflects() && offset >= stem) continue;
+        // An adjective's く form said with う changes the stem's last kana too
+        // (少なく → 少のう); a kanji (手早く → 手はよう) is never part of it.
+        if (m->Adjective() && surface.ends_with(u'く') && offset + 1 == stem &&
+            Hiragana(surface[offset]) && dialect.find(u'う') != std::u16string_view::npos)
+            continue;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+bool SamePos(std::string_view pos1, std::string_view pos2, const Morpheme& m) {
+    // The first level decides; the second only among particles (格助詞 から
+    // against 接続助詞 から), as nouns' second levels differ from word to word.
+    if (pos1.empty()) return true;
+    return pos1 == m.pos1 && (pos2.empty() || pos1 != "助詞" || pos2 == m.pos2);
+}
+
+bool InAliasGroup(std::u16string_view word) {
+    for (const std::u16string_view w : {u"いい", u"よい", u"良い", u"善い", u"好い"})
+        if (word == w) return true;
+    return false;
+}
+
+bool SpelledAlike(std::u16string_view lemma, std::u16string_view base,
+                  std::u16string_view surface) {
+    if (lemma == base || lemma == surface) return true;
+    return InAliasGroup(lemma) && (InAliasGroup(base) || InAliasGroup(surface));
+}
+
+// Godan verbs' dictionary ending to the e-row, for the potential verb (持つ → 持てる).
+char16_t ToERow(char16_t c) {
+    const std::u16string_view from = u"うくぐすつぬぶむる", to = u"えけげせてねべめれ";
+    const std::size_t i = from.find(c);
+    return i == std::u16string_view::npos ? u'\0' : to[i];
+}
+
+bool InOtherGuise(std::u16string_view lemma, std::string_view pos1, const Morpheme& m,
+                  std::u16string_view base, std::u16string_view surface) {
+    if (!pos1.empty() && pos1 == m.pos1 && base.size() > lemma.size() && base.ends_with(lemma)) {
+        const char16_t headEnd = base[base.size() - lemma.size() - 1];
+        // A part written apart (間|違う, 取り|扱う), not the stem of 用いる.
+        if (Kanji(lemma[0]) || Hiragana(headEnd)) return true;
+    }
+    if (pos1 == "形容詞" && lemma.ends_with(u'い') && (m.pos1 == "副詞" || m.pos1 == "名詞") &&
+        surface.size() == lemma.size() && surface.ends_with(u'く') &&
+        surface.substr(0, surface.size() - 1) == lemma.substr(0, lemma.size() - 1))
+        return true;
+    if (pos1 == "動詞" && m.pos1 == "動詞" && !lemma.empty() && ToERow(lemma.back()) != u'\0') {
+        std::u16string potential(lemma.substr(0, lemma.size() - 1));
+        potential += ToERow(lemma.back());
+        potential += u'る';
+        if (base == potential) return true;
+    }
+    return false;
+}
+
+std::u16string Katakana(std::u16string_view text) {
+    std::u16string out(text);
+    for (char16_t& c : out)
+        if (Hiragana(c)) c = static_cast<char16_t>(c + 0x60);
+    return out;
+}
+
+// The reading of the word's base form: its surface's reading with the
+// inflected end put back as the base writes it (居 イ → 居る イル).
+std::u16string BaseReading(const Morpheme& m, std::u16string_view base,
+                           std::u16string_view surface) {
+    const std::u16string reading = U16(m.reading);
+    const std::size_t common = CommonPrefix(surface, base);
+    const std::size_t changed = surface.size() - common;
+    if (reading.empty() || changed > reading.size()) return {};
+    return reading.substr(0, reading.size() - changed) + Katakana(base.substr(common));
+}
+
+}  // namespace
+
+bool IsRowWord(const ReadLine& line, std::size_t start, std::size_t end, const RowWord& row,
+               std::u16string_view lemmaReading) {
+    const std::u16string_view lemma = row.lemma;
+    if (lemma.empty()) return true;
+    const std::string_view pos1 = row.pos1, pos2 = row.pos2;
+    for (const Morpheme& m : line.morphemes) {
+        if (m.start >= end) break;
+        if (m.end <= start) continue;
+        const std::u16string_view surface = Surface(line, m);
+        const std::u16string base = m.base.empty() ? std::u16string(surface) : U16(m.base);
+        const bool samePos = SamePos(pos1, pos2, m);
+        if (samePos && SpelledAlike(lemma, base, surface)) return true;
+        if (InOtherGuise(lemma, pos1, m, base, surface)) return true;
+        if (samePos && !lemmaReading.empty() && BaseReading(m, base, surface) == lemmaReading)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+bool IsEnd(char16_t c) { return c == u'。' || c == u'！' || c == u'？'; }
+bool IsCloser(char16_t c) {
+    return std::u16string_view(u"」』）)］]】〉》\"'”’").find(c) != std::u16string_view::npos;
+}
+
+bool Base(const Morpheme& m, std::initializer_list<std::string_view> bases) {
+    return std::find(bases.begin(), bases.end(), m.base) != bases.end();
+}
+
+}  // namespace
+
+std::size_t SentenceEnd(std::u16string_view line, std::size_t from) {
+    std::size_t i = from;
+    while (i < line.size() && !IsEnd(line[i])) ++i;
+    if (i == line.size()) return i;
+    ++i;
+    while (i < line.size() && (IsCloser(line[i]) || IsEnd(line[i]))) ++i;
+    return i;
+}
+
+Register SentenceRegister(const ReadLine& line, std::size_t from, std::size_t to) {
+    bool written = false, casual = false;
+    const std::vector<Morpheme>& ms = line.morphemes;
+    for (std::size_t i = 0; i < ms.size(); ++i) {
+        const Morpheme& m = ms[i];
+        if (m.end <= from) continue;
+        if (m.start >= to) break;
+        const Morpheme* next = i + 1 < ms.size() && ms[i + 1].start < to ? &ms[i + 1] : nullptr;
+        const bool last = next == nullptr || next->pos1 == "記号";
+        if (m.pos1 == "助動詞" && Base(m, {"です", "ます"})) return kPolite;
+        const std::u16string_view surface = Surface(line, m);
+        if ((m.ctype == "特殊・ダ" && m.cform == "連用形" && next != nullptr && next->base == "ある") ||
+            (m.ctype == "特殊・ヌ" && (surface == u"ず" || surface == u"ずに" || surface == u"ね")) ||
+            (m.pos1 == "助動詞" && m.base == "べし"))
+            written = true;
+        if (m.pos2 == "終助詞" || (m.pos2 == "副助詞／並立助詞／終助詞" && last) ||
+            m.pos1 == "感動詞" || (m.ctype == "特殊・ダ" && (m.cform == "基本形" || m.cform == "未然形")) ||
+            (m.pos1 == "動詞" && m.pos2 == "非自立" &&
+             Base(m, {"ちゃう", "じゃう", "てる", "でる", "とく", "どく", "ちまう", "じまう"})) ||
+            (m.pos2 == "非自立" && surface == u"ん" && next != nullptr && next->ctype == "特殊・ダ") ||
+            (m.cform.starts_with("命令")) ||
+            (m.cform == "未然ウ接続" && next != nullptr && Base(*next, {"う", "よう"})) ||
+            surface == u"！" || surface == u"？")
+            casual = true;
+    }
+    if (written) return kWritten;
+    return casual ? kCasual : kWritten;
+}
+
+}  // namespace sorivant::analysis
