@@ -5,9 +5,9 @@
 
 namespace sorivant::analysis {
 
-WordReading::WordReading(DictionaryPtr dic, std::string_view rowMap) : dic_(std::move(dic)) {
+WordReading::WordReading(DictionaryPtr dic, const RowMap& rowMap) : dic_(std::move(dic)) {
     MorphemeReader reader;  // starts the analyser, or throws, even without a map
-    if (auto words = ParseRowMapWords(rowMap, dic_->DicCount()))
+    if (auto words = RowMapWords(rowMap, dic_->DicCount()))
         words_ = std::make_shared<const RowWords>(std::move(*words), reader);
 }
 

@@ -5,21 +5,21 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
 
 #include "analysis/RowWords.h"
 #include "analysis/WordFilter.h"
 #include "core/dictionary/Dictionary.h"
+#include "core/dictionary/RowMap.h"
 
 namespace sorivant::analysis {
 
 class WordReading {
   public:
-    // rowMap is the text of the row map beside the dictionary, or empty; a
-    // map that does not describe the dictionary's rows is left aside, and the
+    // rowMap is the row map beside the dictionary, or an empty one; a map
+    // that does not describe the dictionary's rows is left aside, and the
     // dictionary gets the rule on word boundaries alone. Throws AnalysisError
     // when the analyser cannot start.
-    WordReading(DictionaryPtr dic, std::string_view rowMap);
+    WordReading(DictionaryPtr dic, const RowMap& rowMap);
 
     std::unique_ptr<WordFilter> NewFilter() const;
     const DictionaryPtr& Dic() const { return dic_; }

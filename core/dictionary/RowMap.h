@@ -1,5 +1,6 @@
 // The row map beside a shipped dictionary (X.rows.tsv beside X.dic): for each
-// row, the data/source file and line that produced it.
+// row, the data/source file and line that produced it, and the word it
+// stands for as the analysis reads words.
 #pragma once
 
 #include <string>
@@ -8,19 +9,29 @@
 
 namespace sorivant {
 
-class RowMap {
-  public:
-    // The source of each row, in dictionary order ("hiroshima/phrases.tsv:12").
-    explicit RowMap(std::vector<std::u16string> sources) : sources_(std::move(sources)) {}
-    const std::u16string& SourceOf(std::size_t row) const { return sources_[row]; }
-    std::size_t size() const { return sources_.size(); }
-
-  private:
-    std::vector<std::u16string> sources_;
+struct RowMapEntry {
+    std::u16string source;  // "hiroshima/phrases.tsv:12"
+    // The LEMMA, POS and REGISTER cells as written (UTF-8), empty where the
+    // map has none.
+    std::string lemma, pos, registers;
 };
 
-// Parses a row map (UTF-8). Empty (no rows) when the text is not one: a row out
-// of order, a line without its columns, bytes that are not UTF-8.
+class RowMap {
+  public:
+    explicit RowMap(std::vector<RowMapEntry> rows) : rows_(std::move(rows)) {}
+    // The source of each row, in dictionary order.
+    const std::u16string& SourceOf(std::size_t row) const { return rows_[row].source; }
+    const RowMapEntry& operator[](std::size_t row) const { return rows_[row]; }
+    std::size_t size() const { return rows_.size(); }
+
+  private:
+    std::vector<RowMapEntry> rows_;
+};
+
+// Parses a row map (UTF-8): "# ROW	SOURCE	LEMMA	POS	REGISTER" heads it,
+// and the columns after SOURCE are found by those names, so a map without
+// some of them still gives the rest. Empty (no rows) when the text is not
+// one: a row out of order, a line without its columns, bytes that are not UTF-8.
 RowMap ParseRowMap(std::string_view text);
 
 }  // namespace sorivant

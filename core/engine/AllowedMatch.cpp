@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/dictionary/PrefixIndex.h"
+
 namespace sorivant {
 
 std::uint32_t AllowedMatch::Find(std::u16string_view text, std::size_t at) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/codecs/Cp932.h"
+#include "core/dictionary/PrefixIndex.h"
 #include "core/engine/AllowedMatch.h"
 
 namespace sorivant {

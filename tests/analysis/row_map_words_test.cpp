@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "analysis/RowMapWords.h"
+#include "core/dictionary/RowMap.h"
 #include "analysis/WordReading.h"
 #include "core/engine/ConversionEngine.h"
 #include "tests/support/TestText.h"
@@ -12,11 +13,11 @@ namespace sorivant::analysis {
 namespace {
 
 TEST(RowMapWords, ColumnsAreFoundByTheirNames) {
-    const auto five = ParseRowMapWords(
+    const auto five = RowMapWords(ParseRowMap(
         "# ROW\tSOURCE\tLEMMA\tPOS\tREGISTER\n"
         "1\tforms/a.tsv:1\tいる\t動詞,自立\tcasual,polite\n"
         "2\tforms/a.tsv:2\t\t\t\n"
-        "3\tforms/a.tsv:3\tから\t助詞,接続助詞\twritten\r\n",
+        "3\tforms/a.tsv:3\tから\t助詞,接続助詞\twritten\r\n"),
         3);
     ASSERT_TRUE(five);
     EXPECT_EQ((*five)[0].lemma, u"いる");
@@ -28,7 +29,7 @@ TEST(RowMapWords, ColumnsAreFoundByTheirNames) {
     EXPECT_EQ((*five)[2].registers, kWritten);
 
     // A map from before the REGISTER column: every register.
-    const auto four = ParseRowMapWords("# ROW\tSOURCE\tLEMMA\tPOS\n1\ts:1\tいる\t動詞\n", 1);
+    const auto four = RowMapWords(ParseRowMap("# ROW\tSOURCE\tLEMMA\tPOS\n1\ts:1\tいる\t動詞\n"), 1);
     ASSERT_TRUE(four);
     EXPECT_EQ((*four)[0].lemma, u"いる");
     EXPECT_EQ((*four)[0].registers, 0);
@@ -49,7 +50,7 @@ TEST(RowMapWords, AMapThatIsNotTheDictionarysIsLeftAside) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(ParseRowMapWords(header + c.body, c.rows));
+        EXPECT_FALSE(RowMapWords(ParseRowMap(header + c.body), c.rows));
     }
 }
 
@@ -64,9 +65,10 @@ TEST(RowMapWords, TheShippedMapsDescribeTheirDictionaries) {
     for (const char* name : {"広島弁", "備後弁"}) {
         SCOPED_TRACE(name);
         const std::string base = std::string(SORIVANT_SOURCE_DIR) + "/data/" + name;
-        const DictionaryPtr dic = LoadDictionaryFile(base + ".dic");
-        EXPECT_TRUE(ParseRowMapWords(ReadFile(base + ".rows.tsv"), dic->DicCount()));
-        const WordReading reading(dic, ReadFile(base + ".rows.tsv"));
+        const DictionaryPtr dic = ParseDictionary(ReadFile(base + ".dic"), name);
+        const RowMap map = ParseRowMap(ReadFile(base + ".rows.tsv"));
+        EXPECT_TRUE(RowMapWords(map, dic->DicCount()));
+        const WordReading reading(dic, map);
         EXPECT_TRUE(reading.KnowsRowWords());
         const auto filter = reading.NewFilter();
         // てる inside あてる (当てる) is a part of the word, whatever the dictionary.

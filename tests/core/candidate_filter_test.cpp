@@ -128,8 +128,8 @@ TEST(CandidateFilter, AgreesWithTheReferenceOnRandomTexts) {
         std::size_t at = 0;
         for (const Substitution& s : FindSubstitutions(*dic, text, &explained)) {
             rebuilt.append(text, at, s.position - 1 - at);
-            rebuilt += rows[s.row].DialectText;
-            at = s.position - 1 + rows[s.row].SourceText.size();
+            rebuilt += rows[s.dictionaryLine - 1].DialectText;
+            at = s.position - 1 + rows[s.dictionaryLine - 1].SourceText.size();
         }
         rebuilt.append(text, at);
         EXPECT_EQ(rebuilt, expected);
