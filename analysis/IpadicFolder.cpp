@@ -32,9 +32,7 @@ std::filesystem::path FindIpadicIn(const std::vector<std::filesystem::path>& fol
         if (whole) return folder;
         tried += (tried.empty() ? "" : ", ") + folder.string();
     }
-    throw AnalysisError("no IPAdic dictionary in UTF-8 for MeCab (looked in " + tried +
-                        "): install the package mecab-ipadic-utf8, or name its folder in "
-                        "SORIVANT_IPADIC");
+    throw AnalysisError(AnalyserProblem::NoIpadic, tried);
 }
 
 }  // namespace sorivant::analysis

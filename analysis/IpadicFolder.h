@@ -13,8 +13,8 @@ namespace sorivant::analysis {
 std::vector<std::filesystem::path> IpadicCandidates();
 
 // The first of folders holding a compiled dictionary (sys.dic, matrix.bin,
-// char.bin, unk.dic, dicrc). Throws AnalysisError naming every folder tried
-// and the package to install.
+// char.bin, unk.dic, dicrc). Throws AnalysisError (NoIpadic) naming every
+// folder tried.
 std::filesystem::path FindIpadicIn(const std::vector<std::filesystem::path>& folders);
 
 // FindIpadicIn(IpadicCandidates()).

@@ -13,10 +13,10 @@ struct Morpheme {
     // analyser's dictionary or into fixed texts, and live as long as the
     // reader that produced them has not read another line.
     std::string_view pos1, pos2;  // part of speech and its first subdivision
-    std::string_view ctype;       // conjugation type (活用型), empty when the word does not inflect
-    std::string_view cform;       // conjugation form (活用形)
-    std::string_view base;        // the base form as written (原形)
-    std::string_view reading;     // in katakana, of the surface
+    std::string_view ctype;    // conjugation type (活用型), empty when the word does not inflect
+    std::string_view cform;    // conjugation form (活用形)
+    std::string_view base;     // the base form as written (原形)
+    std::string_view reading;  // in katakana, of the surface
 
     bool Inflects() const {
         return (pos1 == "動詞" || pos1 == "形容詞" || pos1 == "助動詞") && !ctype.empty() &&

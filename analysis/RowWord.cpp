@@ -33,14 +33,18 @@ std::optional<RowWord> ParseRowWord(std::string_view lemma, std::string_view pos
     word.lemma = std::move(*decoded);
     word.pos1 = Item(pos, 0);
     word.pos2 = Item(pos, 1);
-    const std::size_t names = static_cast<std::size_t>(
-        std::count(registers.begin(), registers.end(), ',') + 1);
+    const std::size_t names =
+        static_cast<std::size_t>(std::count(registers.begin(), registers.end(), ',') + 1);
     for (std::size_t i = 0; i < names; ++i) {
         const std::string_view name = Item(registers, i);
-        if (name == "casual") word.registers |= kCasual;
-        else if (name == "polite") word.registers |= kPolite;
-        else if (name == "written") word.registers |= kWritten;
-        else if (!name.empty()) return std::nullopt;
+        if (name == "casual")
+            word.registers |= kCasual;
+        else if (name == "polite")
+            word.registers |= kPolite;
+        else if (name == "written")
+            word.registers |= kWritten;
+        else if (!name.empty())
+            return std::nullopt;
     }
     return word;
 }

@@ -17,8 +17,10 @@ RowWords::RowWords(std::vector<RowWord> words, MorphemeReader& reader) : words_(
         if (fresh) {
             for (const Morpheme& m : reader.Read(lemma)) {
                 const auto reading = DecodeUtf8(m.reading);
-                if (reading && !reading->empty()) at->second += *reading;
-                else at->second.append(lemma, m.start, m.end - m.start);
+                if (reading && !reading->empty())
+                    at->second += *reading;
+                else
+                    at->second.append(lemma, m.start, m.end - m.start);
             }
         }
         readings_[r] = at->second;

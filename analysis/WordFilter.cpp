@@ -81,7 +81,8 @@ Register WordFilter::RegisterAt(std::size_t local) {
 }
 
 bool WordFilter::AtLineEnd(std::size_t end) const {
-    while (end < text_.size() && (text_[end] == u' ' || text_[end] == u'\u3000' || text_[end] == u'\t'))
+    while (end < text_.size() &&
+           (text_[end] == u' ' || text_[end] == u'\u3000' || text_[end] == u'\t'))
         ++end;
     return end == text_.size() || IsLineEnd(text_[end]);
 }

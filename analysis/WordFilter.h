@@ -18,20 +18,6 @@
 
 namespace sorivant::analysis {
 
-// Why the analysis held a row back.
-enum class HeldBackReason : std::uint8_t {
-    InsideWord,   // 語の途中: its change starts or ends inside a word
-    Word,         // 品詞: the word read there is not the row's
-    Register,     // 文体: the sentence's register is not the row's
-    SentenceEnd,  // 文末: the row applies only where a sentence ends at a line end
-};
-
-struct HeldBack {
-    std::size_t position;  // 0-based, in UTF-16 units of the text the filter was started on
-    std::uint32_t row;     // 0-based
-    HeldBackReason reason;
-};
-
 class WordFilter final : public CandidateFilter {
   public:
     // The longest piece of a line read at once, in UTF-16 units.
@@ -42,8 +28,7 @@ class WordFilter final : public CandidateFilter {
     // Throws AnalysisError when the analyser cannot start.
     WordFilter(DictionaryPtr dic, RowWordsPtr words);
 
-    // Keeps every row held back in heldBack until it is cleared; null stops.
-    void KeepHeldBack(std::vector<HeldBack>* heldBack) { heldBack_ = heldBack; }
+    void KeepHeldBack(std::vector<HeldBack>* heldBack) override { heldBack_ = heldBack; }
 
     void Start(std::u16string_view text) override;
     bool Allows(std::uint32_t row, std::size_t pos, std::size_t length) override;

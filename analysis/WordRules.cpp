@@ -192,15 +192,19 @@ Register SentenceRegister(const ReadLine& line, std::size_t from, std::size_t to
         const bool last = next == nullptr || next->pos1 == "記号";
         if (m.pos1 == "助動詞" && Base(m, {"です", "ます"})) return kPolite;
         const std::u16string_view surface = Surface(line, m);
-        if ((m.ctype == "特殊・ダ" && m.cform == "連用形" && next != nullptr && next->base == "ある") ||
-            (m.ctype == "特殊・ヌ" && (surface == u"ず" || surface == u"ずに" || surface == u"ね")) ||
+        if ((m.ctype == "特殊・ダ" && m.cform == "連用形" && next != nullptr &&
+             next->base == "ある") ||
+            (m.ctype == "特殊・ヌ" &&
+             (surface == u"ず" || surface == u"ずに" || surface == u"ね")) ||
             (m.pos1 == "助動詞" && m.base == "べし"))
             written = true;
         if (m.pos2 == "終助詞" || (m.pos2 == "副助詞／並立助詞／終助詞" && last) ||
-            m.pos1 == "感動詞" || (m.ctype == "特殊・ダ" && (m.cform == "基本形" || m.cform == "未然形")) ||
+            m.pos1 == "感動詞" ||
+            (m.ctype == "特殊・ダ" && (m.cform == "基本形" || m.cform == "未然形")) ||
             (m.pos1 == "動詞" && m.pos2 == "非自立" &&
              Base(m, {"ちゃう", "じゃう", "てる", "でる", "とく", "どく", "ちまう", "じまう"})) ||
-            (m.pos2 == "非自立" && surface == u"ん" && next != nullptr && next->ctype == "特殊・ダ") ||
+            (m.pos2 == "非自立" && surface == u"ん" && next != nullptr &&
+             next->ctype == "特殊・ダ") ||
             (m.cform.starts_with("命令")) ||
             (m.cform == "未然ウ接続" && next != nullptr && Base(*next, {"う", "よう"})) ||
             surface == u"！" || surface == u"？")

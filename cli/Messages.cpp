@@ -2,21 +2,24 @@
 
 #include <cstdio>
 
+#include "core/reasons/AnalyserWords.h"
 #include "core/reasons/DamagedLineWords.h"
 #include "core/reasons/DisplayPath.h"
 #include "core/reasons/EncodingWords.h"
 #include "core/reasons/SystemReason.h"
+#include "lib/Conversion.h"
 
 namespace sorivant::cli {
 namespace {
 
 constexpr std::string_view kUsageText =
-    "使い方: sorivant-convert [-d 辞書ファイル] [--sjis | --utf8] [-o 出力ファイル] "
+    "使い方: sorivant-convert [-d 辞書ファイル] [--exact] [--sjis | --utf8] [-o 出力ファイル] "
     "[入力ファイル]\n"
     "        sorivant-convert -o 出力フォルダー [-r] [-d 辞書ファイル] [--sjis | --utf8] "
     "ファイル…\n"
     "        sorivant-convert --check [-d 辞書ファイル]\n"
-    "        sorivant-convert --explain [-d 辞書ファイル] [--sjis | --utf8] [-o 出力ファイル]\n"
+    "        sorivant-convert --explain [-d 辞書ファイル] [--exact] [--sjis | --utf8] [-o "
+    "出力ファイル]\n"
     "                         [入力ファイル]\n"
     "        sorivant-convert --version | --help\n"
     "\n"
@@ -28,6 +31,8 @@ constexpr std::string_view kUsageText =
     "932)。途中でどちらかが読めなくなれば、その手前がそちらで明らかに自然に読める\n"
     "ときだけそちらです。決まった文字コードは最後まで変わりません。\n"
     "Shift_JIS の重複した文字コード (NEC 選定 IBM 拡張など) は入力のとおりに書きます。\n"
+    "変換は行ごとに形態素解析 (MeCab と IPAdic) で語を読み、行が語の途中を変えず、\n"
+    "辞書の行の語・品詞と文体が文に合うところでだけ置き換えます。\n"
     "  -d FILE   使う辞書 (既定: 「広島弁.dic」)。フォルダーを含まない名前は\n"
     "            ~/.local/share/sorivant、インストール先、実行ファイルのフォルダーの順に探す\n"
     "  -o FILE   標準出力ではなく FILE に書く。入力をすべて変換できたときだけ FILE を\n"
@@ -41,13 +46,16 @@ constexpr std::string_view kUsageText =
     "  --utf8    入力と出力を UTF-8 に決める\n"
     "  --check   辞書を読み込み、読んだ文字コード、決して使われない行、読めない行、\n"
     "            20 文字で切られる行、元の語が長すぎる行を行番号つきで一覧する\n"
-    "  --explain 変換せず、置き換えごとに位置 (行:桁)・辞書の行番号・変換前と変換後を書く\n"
+    "  --exact   語を読まず、辞書の行を文字どおりに当てる (上の行から、最初に合った行)\n"
+    "  --explain 変換せず、置き換えごとに位置 (行:桁)・辞書の行番号・変換前と変換後を書く。\n"
+    "            解析が見送った行も、わけ (語の途中・品詞・文体・文末) をつけて書く\n"
     "  --version 版を表示する\n"
     "  --        これより後ろは「-」で始まってもファイル名とする\n"
     "入力に読めないバイトがあると、その手前までを書き出して終了コード 3 で止まります\n"
     "(-o FILE では何も書き換えません)。標準出力が入力と同じファイルなら、読む前に\n"
     "終了コード 3 で止まります。辞書は 10000 行、1 行 4096 バイトまでです。\n"
-    "終了コード: 0 成功, 1 辞書を読み込めない, 2 使い方の誤り, 3 入出力の誤り,\n"
+    "終了コード: 0 成功, 1 辞書 (形態素解析の辞書も) を読み込めない, 2 使い方の誤り,\n"
+    "            3 入出力の誤り,\n"
     "            4 --check で使われない行が見つかった, 5 --check で読めない行が見つかった,\n"
     "            6 --check で辞書に行がなかった\n";
 
@@ -55,7 +63,17 @@ constexpr std::string_view kUsageText =
 
 std::string_view UsageText() { return kUsageText; }
 
-std::string VersionText() { return "sorivant-convert " SORIVANT_VERSION "\n"; }
+std::string VersionText() {
+    return "sorivant-convert " SORIVANT_VERSION "\n" +
+           std::string(lib::CanReadWords()
+                           ? "変換: 語を読む (MeCab と IPAdic)、--exact で文字どおり\n"
+                           : "変換: 文字どおり (この版には形態素解析がありません)\n");
+}
+
+std::string AnalyserFailure(AnalyserProblem problem, std::string_view detail) {
+    return "語を読む変換ができません: " + AnalyserProblemWords(problem, detail) +
+           "。--exact なら解析なしで変換します。";
+}
 
 void Complain(std::string_view message) {
     std::string line = "sorivant-convert: ";

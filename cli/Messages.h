@@ -9,6 +9,7 @@
 
 #include "core/codecs/TextEncoding.h"
 #include "core/dictionary/Dictionary.h"
+#include "core/reasons/AnalyserWords.h"
 #include "core/reasons/EncodingWords.h"
 #include "lib/Batch.h"
 #include "lib/ConvertFile.h"
@@ -27,7 +28,11 @@ enum Exit {
 };
 
 std::string_view UsageText();
+// The version, and which conversion this build runs.
 std::string VersionText();
+
+// The conversion that reads words cannot run; --exact can.
+std::string AnalyserFailure(AnalyserProblem problem, std::string_view detail);
 
 // Writes "sorivant-convert: " and the message, then a line end, to stderr.
 void Complain(std::string_view message);

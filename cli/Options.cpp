@@ -43,6 +43,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             opt.check = true;
         } else if (!optionsEnded && a == "--explain") {
             opt.explain = true;
+        } else if (!optionsEnded && a == "--exact") {
+            opt.exact = true;
         } else if (!optionsEnded && (a == "-h" || a == "--help")) {
             opt.help = true;
         } else if (!optionsEnded && a == "--version") {

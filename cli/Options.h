@@ -22,6 +22,7 @@ struct Options {
     std::optional<TextEncoding> encoding;  // none: detected from the input
     bool check = false;
     bool explain = false;
+    bool exact = false;  // the specified scan alone, without the analysis of words
     bool help = false;
     bool version = false;
 };

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/dictionary/Dictionary.h"
 #include "core/reasons/DisplayPath.h"
 #include "lib/Batch.h"
+#include "lib/Conversion.h"
 #include "lib/ConvertFile.h"
 #include "lib/DictionaryFiles.h"
 #include "lib/SearchFolders.h"
@@ -32,13 +34,17 @@ const char* const kStandardOutput = "標準出力";
 
 void Print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-int Convert(const Options& opt, const Dictionary& dic, const RowMap& rows,
+int Convert(const Options& opt, const lib::ConversionPtr& conversion, const RowMap& rows,
             const StandardStreams& streams) {
+    const Dictionary& dic = *conversion->Dic();
     for (const std::string& warning : {EmptyDictionaryWarning(dic), DamagedDictionaryWarning(dic)})
         if (!warning.empty()) Complain(warning);
-    ExplainStep explain(dic, &rows);
-    const lib::ConvertOutcome outcome = lib::ConvertFile(
-        dic, {opt.input, opt.output, opt.encoding, opt.explain ? &explain : nullptr, streams});
+    const std::unique_ptr<CandidateFilter> filter = conversion->NewFilter();
+    ExplainStep explain(dic, &rows, filter.get());
+    lib::ConversionStep convert(conversion);
+    const lib::ConvertOutcome outcome =
+        lib::ConvertFile(dic, {opt.input, opt.output, opt.encoding,
+                               opt.explain ? static_cast<TextStep*>(&explain) : &convert, streams});
     const std::string inName = opt.input ? DisplayPath(*opt.input) : kStandardInput;
     const std::string outName = opt.output ? DisplayPath(*opt.output) : kStandardOutput;
     for (const std::string& message : OutcomeMessages(outcome, inName, outName)) Complain(message);
@@ -47,7 +53,9 @@ int Convert(const Options& opt, const Dictionary& dic, const RowMap& rows,
 
 // -o OUT_DIR: every input converted on the machine's cores, a summary last;
 // kInputOutput when any file failed.
-int ConvertBatch(const Options& opt, const Dictionary& dic) {
+int ConvertBatch(const Options& opt, const lib::ConversionPtr& conversion) {
+    const Dictionary& dic = *conversion->Dic();
+    lib::ConversionStep convert(conversion);
     for (const std::string& warning : {EmptyDictionaryWarning(dic), DamagedDictionaryWarning(dic)})
         if (!warning.empty()) Complain(warning);
     const lib::BatchPlan plan = lib::PlanBatch(opt.inputs, *opt.output, opt.recursive);
@@ -65,7 +73,7 @@ int ConvertBatch(const Options& opt, const Dictionary& dic) {
     };
     report.progress = [&](std::size_t done, std::size_t total) { progress.Update(done, total); };
     const lib::BatchSummary summary =
-        lib::RunBatch(dic, plan, opt.encoding, UsableProcessors(), report);
+        lib::RunBatch(dic, plan, opt.encoding, UsableProcessors(), report, &convert);
     progress.Clear();
     Complain(SummaryText(summary));
     return summary.failed > 0 ? kInputOutput : kOk;
@@ -118,9 +126,19 @@ int Run(int argc, char** argv) {
         }
         return CheckStatus(*dic);
     }
-    if (OutputIsFolder(*opt)) return ConvertBatch(*opt, *dic);
-    const RowMap rows = opt->explain ? RowMapBeside(dicPath, dic->DicCount()) : RowMap({});
-    return Convert(*opt, *dic, rows, streams);
+    const RowMap rows = RowMapBeside(dicPath, dic->DicCount());
+    lib::ConversionPtr conversion;
+    try {
+        conversion = std::make_shared<const lib::Conversion>(dic, rows,
+                                                             opt->exact || !lib::CanReadWords()
+                                                                 ? lib::ConversionMode::Exact
+                                                                 : lib::ConversionMode::ReadsWords);
+    } catch (const lib::AnalyserUnavailable& e) {
+        Complain(AnalyserFailure(e.Problem(), e.Detail()));
+        return kDictionaryFailed;
+    }
+    if (OutputIsFolder(*opt)) return ConvertBatch(*opt, conversion);
+    return Convert(*opt, conversion, rows, streams);
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ if(WIN32)
 else()
   set(SORIVANT_PC_LINK -lsorivant)
 endif()
+if(SORIVANT_ANALYSIS)
+  set(SORIVANT_PC_MECAB -lmecab)
+endif()
 # Relative to the .pc file, so a moved installation still answers right.
 file(RELATIVE_PATH SORIVANT_PC_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/sorivant.pc.in ${CMAKE_CURRENT_BINARY_DIR}/sorivant.pc

@@ -9,6 +9,7 @@
 #include "core/engine/DeadRows.h"
 #include "core/engine/Substitutions.h"
 #include "lib/ApiError.h"
+#include "lib/Conversion.h"
 #include "lib/DictionaryFiles.h"
 #include "lib/SearchFolders.h"
 #include "lib/StdByteStreams.h"
@@ -18,8 +19,27 @@
 namespace sorivant::api {
 
 struct Dictionary::Loaded {
+    Loaded(DictionaryPtr d, std::filesystem::path p, Mode m, const RowMap& rows)
+        : dic(std::move(d)),
+          path(std::move(p)),
+          mode(m),
+          conversion(MakeConversion(dic, rows, m)),
+          step(conversion) {}
+    static lib::ConversionPtr MakeConversion(const DictionaryPtr& dic, const RowMap& rows, Mode m) {
+        try {
+            return std::make_shared<const lib::Conversion>(
+                dic, rows,
+                m == Mode::Exact ? lib::ConversionMode::Exact : lib::ConversionMode::ReadsWords);
+        } catch (const lib::AnalyserUnavailable& e) {
+            throw Error(Error::Code::Analyser, "", 0, e.what());
+        }
+    }
     DictionaryPtr dic;
     std::filesystem::path path;
+    Mode mode;
+    lib::ConversionPtr conversion;
+    // Shared by the threads converting with it; each borrows a filter.
+    mutable lib::ConversionStep step;
 };
 
 namespace {
@@ -70,32 +90,49 @@ CheckResult::DeadRow::Why PublicWhy(DeadRow::Why why) {
 
 }  // namespace
 
+Mode DefaultMode() { return lib::CanReadWords() ? Mode::ReadsWords : Mode::Exact; }
+
 Dictionary::Dictionary() : Dictionary(std::filesystem::path()) {}
 
-Dictionary::Dictionary(const std::filesystem::path& nameOrPath) {
+Dictionary::Dictionary(const std::filesystem::path& nameOrPath, Mode mode) {
     std::filesystem::path path;
     try {
         path = lib::ResolveDictionary(nameOrPath);
     } catch (const DictionaryError& e) {
         throw lib::FromDictionaryError(e);
     }
-    loaded_ = std::make_shared<const Loaded>(Loaded{LoadFrom(path), path});
+    DictionaryPtr dic = LoadFrom(path);
+    const RowMap rows = mode == Mode::Exact ? RowMap({}) : RowMapBeside(path, dic->DicCount());
+    loaded_ = std::make_shared<const Loaded>(std::move(dic), path, mode, rows);
 }
 
 Dictionary::Dictionary(std::shared_ptr<const Loaded> loaded) : loaded_(std::move(loaded)) {}
 
-Dictionary Dictionary::FromBytes(std::string_view bytes, const std::string& name) {
+Dictionary Dictionary::FromBytes(std::string_view bytes, const std::string& name, Mode mode) {
+    DictionaryPtr dic;
     try {
-        return Dictionary(std::make_shared<const Loaded>(Loaded{ParseDictionary(bytes, name), {}}));
+        dic = ParseDictionary(bytes, name);
     } catch (const DictionaryError& e) {
         throw lib::FromDictionaryError(e);
     }
+    return Dictionary(
+        std::make_shared<const Loaded>(std::move(dic), std::filesystem::path(), mode, RowMap({})));
 }
+
+Dictionary Dictionary::WithMode(Mode mode) const {
+    if (mode == loaded_->mode) return *this;
+    const RowMap rows = mode == Mode::Exact || loaded_->path.empty()
+                            ? RowMap({})
+                            : RowMapBeside(loaded_->path, loaded_->dic->DicCount());
+    return Dictionary(std::make_shared<const Loaded>(loaded_->dic, loaded_->path, mode, rows));
+}
+
+Mode Dictionary::mode() const { return loaded_->mode; }
 
 std::u16string Dictionary::Convert(std::u16string_view text) const {
     std::u16string out;
     out.reserve(text.size() + text.size() / 4);
-    ConvertTextAppend(*loaded_->dic, text, out);
+    loaded_->step.Step(text, text.size(), out);
     return out;
 }
 
@@ -106,7 +143,7 @@ std::string Dictionary::Convert(std::string_view utf8) const {
 void Dictionary::Convert(std::istream& in, std::ostream& out) const {
     lib::IstreamSource source(in);
     lib::OstreamSink sink(out);
-    ThrowUnlessOk(lib::ConvertStream(*loaded_->dic, source, sink, std::nullopt));
+    ThrowUnlessOk(lib::TransformStream(*loaded_->dic, loaded_->step, source, sink, std::nullopt));
 }
 
 std::string Dictionary::ConvertBytes(std::string_view bytes) const {
@@ -114,14 +151,15 @@ std::string Dictionary::ConvertBytes(std::string_view bytes) const {
     out.reserve(bytes.size() + bytes.size() / 4);
     StringSource source(bytes);
     StringSink sink(out);
-    ThrowUnlessOk(lib::ConvertStream(*loaded_->dic, source, sink, std::nullopt));
+    ThrowUnlessOk(lib::TransformStream(*loaded_->dic, loaded_->step, source, sink, std::nullopt));
     return out;
 }
 
 std::vector<Substitution> Dictionary::Explain(std::u16string_view text) const {
     const sorivant::Dictionary& dic = *loaded_->dic;
+    const std::unique_ptr<CandidateFilter> filter = loaded_->conversion->NewFilter();
     std::vector<Substitution> out;
-    for (const sorivant::Substitution& s : FindSubstitutions(dic, text)) {
+    for (const sorivant::Substitution& s : FindSubstitutions(dic, text, filter.get())) {
         const DicRow& row = dic.DicTable()[s.dictionaryLine - 1];
         out.push_back({s.position, s.line, s.column, s.dictionaryLine, Utf8(row.SourceText),
                        Utf8(row.DialectText)});

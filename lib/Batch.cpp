@@ -134,19 +134,20 @@ BatchPlan PlanBatch(const std::vector<fs::path>& inputs, const fs::path& outDir,
 }
 
 ConvertOutcome ConvertFileTo(const Dictionary& dic, const BatchItem& item,
-                             std::optional<TextEncoding> force) {
+                             std::optional<TextEncoding> force, TextStep* step) {
     std::error_code ec;
     fs::create_directories(item.output.parent_path(), ec);
     ConvertRequest request;
     request.input = item.input;
     request.output = item.output;
     request.encoding = force;
+    request.step = step;
     return ConvertFile(dic, request);
 }
 
 BatchSummary RunBatch(const Dictionary& dic, const BatchPlan& plan,
                       std::optional<TextEncoding> force, std::size_t threads,
-                      const BatchReport& report) {
+                      const BatchReport& report, TextStep* step) {
     std::mutex lock;
     BatchSummary summary;
     summary.skipped = plan.skipped.size();
@@ -158,7 +159,7 @@ BatchSummary RunBatch(const Dictionary& dic, const BatchPlan& plan,
     std::size_t done = 0;
     const auto work = [&] {
         for (std::size_t i; (i = next++) < plan.items.size();) {
-            const ConvertOutcome outcome = ConvertFileTo(dic, plan.items[i], force);
+            const ConvertOutcome outcome = ConvertFileTo(dic, plan.items[i], force, step);
             const std::lock_guard<std::mutex> hold(lock);
             if (outcome.failure == ConvertOutcome::Failure::None)
                 ++summary.converted;

@@ -59,7 +59,7 @@ BatchPlan PlanBatch(const std::vector<std::filesystem::path>& inputs,
 // One file: read, converted (the encoding detected unless forced) and
 // written back in its encoding, the output replaced whole or not at all.
 ConvertOutcome ConvertFileTo(const Dictionary& dic, const BatchItem& item,
-                             std::optional<TextEncoding> force);
+                             std::optional<TextEncoding> force, TextStep* step = nullptr);
 
 struct BatchSummary {
     std::size_t converted = 0;
@@ -75,9 +75,10 @@ struct BatchReport {
 };
 
 // Converts the plan's items on up to threads threads at once; one failure
-// stops nothing else. The refused items count as failed.
+// stops nothing else. The refused items count as failed. step, when given,
+// is the conversion (used on every thread at once), else the specified scan.
 BatchSummary RunBatch(const Dictionary& dic, const BatchPlan& plan,
                       std::optional<TextEncoding> force, std::size_t threads,
-                      const BatchReport& report);
+                      const BatchReport& report, TextStep* step = nullptr);
 
 }  // namespace sorivant::lib

@@ -5,6 +5,7 @@
 #include <pybind11/stl/filesystem.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -88,9 +89,11 @@ const char* CodeName(sorivant::api::Error::Code code) {
         case Code::MalformedText:
             return "malformed_text";
         case Code::Stream:
+            return "stream";
+        case Code::Analyser:
             break;
     }
-    return "stream";
+    return "analyser";
 }
 
 }  // namespace
@@ -120,9 +123,18 @@ which carries the file, the line and the reason.
 One Dictionary may be shared by any number of threads: the conversion runs
 without the interpreter lock. It pickles by its path, for process pools and
 Dask workers.)")
-        .def(py::init<>(), "The default dictionary, 広島弁.dic.")
-        .def(py::init<const std::filesystem::path&>(), py::arg("name_or_path"),
-             "A dictionary by bare file name (searched) or by path.")
+        .def(py::init([](const std::optional<std::filesystem::path>& nameOrPath, bool exact) {
+                 const auto mode =
+                     exact ? sorivant::api::Mode::Exact : sorivant::api::DefaultMode();
+                 return Dictionary(nameOrPath.value_or(std::filesystem::path()), mode);
+             }),
+             py::arg("name_or_path") = py::none(), py::arg("exact") = false,
+             "A dictionary by bare file name (searched) or by path; the default, 広島弁.dic,\n"
+             "without one. The conversion reads words (MeCab) unless exact is true: then it\n"
+             "is the plain scan, the first matching row in file order wherever it stands.")
+        .def_property_readonly(
+            "exact", [](const Dictionary& dic) { return dic.mode() == sorivant::api::Mode::Exact; },
+            "Whether the conversion is the plain scan, without reading words.")
         .def(
             "convert",
             [](const Dictionary& dic, const py::str& text) {
@@ -195,8 +207,10 @@ Dask workers.)")
                         py::repr(py::str(py::cast(dic.path()))).cast<std::string>() + ")";
              })
         .def("__reduce__", [](const py::object& self) {
-            return py::make_tuple(py::type::of(self),
-                                  py::make_tuple(self.cast<const Dictionary&>().path()));
+            const Dictionary& dic = self.cast<const Dictionary&>();
+            return py::make_tuple(
+                py::type::of(self),
+                py::make_tuple(dic.path(), dic.mode() == sorivant::api::Mode::Exact));
         });
 
     m.def(

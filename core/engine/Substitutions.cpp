@@ -33,12 +33,17 @@ std::size_t SubstitutionFinder::Find(std::u16string_view part, std::size_t until
     std::optional<AllowedMatch> allowed;
     if (filter_ != nullptr) {
         filter_->Start(part);
+        filter_->KeepHeldBack(heldBack_ != nullptr ? &held_ : nullptr);
         allowed.emplace(dic_, *filter_);
     }
     auto firstMatch = [&]() -> std::optional<std::size_t> {
         if (!allowed) return dic_.FindFirstMatch(part.substr(pos));
         if (!IsDoubleByteChar(part[pos])) return std::nullopt;
+        held_.clear();
         const std::uint32_t row = allowed->Find(part, pos);
+        if (heldBack_ != nullptr)
+            for (const HeldBack& h : held_)
+                heldBack_->push_back({position_ + 1, line_, column_, h.row + 1, h.reason});
         if (row == PrefixIndex::kNoRow) return std::nullopt;
         return row;
     };

@@ -17,6 +17,13 @@ struct Substitution {
     std::size_t dictionaryLine;  // 1-based line of the row in the dictionary file
 };
 
+// A row a filter held back, at its place.
+struct HeldBackPlace {
+    std::size_t position, line, column;  // as in Substitution
+    std::size_t dictionaryLine;
+    HeldBackReason reason;
+};
+
 // The substitutions the conversion makes, in text order. A matched row with an
 // empty dialect text replaces nothing and is left out, as in the conversion.
 // With a filter, those of the conversion that asks it.
@@ -37,12 +44,18 @@ class SubstitutionFinder {
     // only looked at, as ConvertTextUntil does.
     std::size_t Find(std::u16string_view part, std::size_t until, std::vector<Substitution>& found);
 
+    // With a filter: appends each row it holds back from now on to heldBack,
+    // at its place; null stops.
+    void KeepHeldBack(std::vector<HeldBackPlace>* heldBack) { heldBack_ = heldBack; }
+
   private:
     void Pass(std::u16string_view units);
 
     const Dictionary& dic_;
     CandidateFilter* filter_;
-    std::size_t position_ = 0;  // of the next unit, 0-based
+    std::vector<HeldBackPlace>* heldBack_ = nullptr;
+    std::vector<HeldBack> held_;  // the filter's, for the current place
+    std::size_t position_ = 0;    // of the next unit, 0-based
     std::size_t line_ = 1;
     std::size_t column_ = 1;
     bool afterCr_ = false;  // an LF next ends no line of its own

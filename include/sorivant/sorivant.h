@@ -46,6 +46,7 @@ class SORIVANT_API Error : public std::runtime_error {
         TooManyRows,    // more lines than a dictionary may have
         MalformedText,  // the text to convert is not valid UTF-8 or not valid in its encoding
         Stream,         // a stream could not be read or written
+        Analyser,       // the conversion that reads words cannot run (no IPAdic in UTF-8)
     };
     Error(Code code, std::string file, std::size_t line, std::string reason);
     Code code() const noexcept { return code_; }
@@ -96,9 +97,27 @@ struct DictionaryFile {
     bool user;  // from the user's own data folder
 };
 
+// How a Dictionary converts.
+enum class Mode {
+    // MeCab reads each line's words first, and a row replaces text only where
+    // its change starts and ends between words (or inside an ending), where
+    // the word read there is the row's, and where the sentence's register is
+    // one of the row's (the last two from the row map beside a shipped
+    // dictionary). Otherwise the scan is Exact's.
+    ReadsWords,
+    // The scan alone: left to right, the first row in file order whose
+    // source stands there, wherever its characters fall.
+    Exact,
+};
+
+// ReadsWords, or Exact in a build without the analyser.
+SORIVANT_API Mode DefaultMode();
+
 class SORIVANT_API Dictionary {
   public:
-    // The default dictionary, 広島弁.dic, from the search folders.
+    // The default dictionary, 広島弁.dic, from the search folders. Every way
+    // of loading one throws Error (Analyser) when mode is ReadsWords and the
+    // analyser cannot start.
     Dictionary();
     // A bare file name ("備後弁.dic") is looked for in the search folders:
     // the user's data folder ($XDG_DATA_HOME/sorivant or
@@ -106,9 +125,15 @@ class SORIVANT_API Dictionary {
     // running program's folder. Anything with a folder part is a path.
     // On Windows a char string becomes a path in the ANSI code page: make
     // one from UTF-8 with std::filesystem::path(std::u8string(...)).
-    explicit Dictionary(const std::filesystem::path& nameOrPath);
-    // The contents of a dictionary file; name only names it in errors.
-    static Dictionary FromBytes(std::string_view bytes, const std::string& name);
+    explicit Dictionary(const std::filesystem::path& nameOrPath, Mode mode = DefaultMode());
+    // The contents of a dictionary file; name only names it in errors. Having
+    // no row map, it reads words for the boundaries alone.
+    static Dictionary FromBytes(std::string_view bytes, const std::string& name,
+                                Mode mode = DefaultMode());
+
+    // The same rows, converting in mode.
+    Dictionary WithMode(Mode mode) const;
+    Mode mode() const;
 
     std::u16string Convert(std::u16string_view text) const;
     // Throws Error (MalformedText) when text is not valid UTF-8.
@@ -120,6 +145,7 @@ class SORIVANT_API Dictionary {
     // The bytes of a file in any of those encodings, converted, in the same one.
     std::string ConvertBytes(std::string_view bytes) const;
 
+    // The substitutions Convert makes, in text order.
     std::vector<Substitution> Explain(std::u16string_view text) const;
     std::vector<Substitution> Explain(std::string_view utf8) const;
 

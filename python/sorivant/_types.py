@@ -10,7 +10,7 @@ class Error(Exception):
     file is the file it is about ("" when none), line the 1-based line (0 when
     not about a line), reason the reason in plain Japanese, code one of
     "not_found", "cannot_read", "bad_line", "too_many_rows", "no_name",
-    "bad_name", "malformed_text", "stream", "other".
+    "bad_name", "malformed_text", "stream", "analyser", "other".
     """
 
     def __init__(self, message: str, file: str, line: int, reason: str, code: str) -> None:

@@ -24,7 +24,8 @@ TEST(IpadicFolder, TheFirstWholeDictionaryIsTaken) {
         FindIpadicIn({temp.path() / "none", half});
         FAIL() << "no dictionary, yet found";
     } catch (const AnalysisError& e) {
-        const std::string message = e.what();
+        EXPECT_EQ(e.Problem(), AnalyserProblem::NoIpadic);
+        const std::string message = AnalyserProblemWords(e.Problem(), e.Detail());
         EXPECT_NE(message.find("mecab-ipadic-utf8"), std::string::npos) << message;
         EXPECT_NE(message.find(half.string()), std::string::npos) << message;
     }

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "analysis/RowMapWords.h"
-#include "core/dictionary/RowMap.h"
 #include "analysis/WordReading.h"
+#include "core/dictionary/RowMap.h"
 #include "core/engine/ConversionEngine.h"
 #include "tests/support/TestText.h"
 
@@ -13,12 +13,11 @@ namespace sorivant::analysis {
 namespace {
 
 TEST(RowMapWords, ColumnsAreFoundByTheirNames) {
-    const auto five = RowMapWords(ParseRowMap(
-        "# ROW\tSOURCE\tLEMMA\tPOS\tREGISTER\n"
-        "1\tforms/a.tsv:1\tいる\t動詞,自立\tcasual,polite\n"
-        "2\tforms/a.tsv:2\t\t\t\n"
-        "3\tforms/a.tsv:3\tから\t助詞,接続助詞\twritten\r\n"),
-        3);
+    const auto five = RowMapWords(ParseRowMap("# ROW\tSOURCE\tLEMMA\tPOS\tREGISTER\n"
+                                              "1\tforms/a.tsv:1\tいる\t動詞,自立\tcasual,polite\n"
+                                              "2\tforms/a.tsv:2\t\t\t\n"
+                                              "3\tforms/a.tsv:3\tから\t助詞,接続助詞\twritten\r\n"),
+                                  3);
     ASSERT_TRUE(five);
     EXPECT_EQ((*five)[0].lemma, u"いる");
     EXPECT_EQ((*five)[0].pos1, "動詞");
@@ -29,7 +28,8 @@ TEST(RowMapWords, ColumnsAreFoundByTheirNames) {
     EXPECT_EQ((*five)[2].registers, kWritten);
 
     // A map from before the REGISTER column: every register.
-    const auto four = RowMapWords(ParseRowMap("# ROW\tSOURCE\tLEMMA\tPOS\n1\ts:1\tいる\t動詞\n"), 1);
+    const auto four =
+        RowMapWords(ParseRowMap("# ROW\tSOURCE\tLEMMA\tPOS\n1\ts:1\tいる\t動詞\n"), 1);
     ASSERT_TRUE(four);
     EXPECT_EQ((*four)[0].lemma, u"いる");
     EXPECT_EQ((*four)[0].registers, 0);
@@ -72,8 +72,9 @@ TEST(RowMapWords, TheShippedMapsDescribeTheirDictionaries) {
         EXPECT_TRUE(reading.KnowsRowWords());
         const auto filter = reading.NewFilter();
         // てる inside あてる (当てる) is a part of the word, whatever the dictionary.
-        EXPECT_EQ(test::U8(ConvertText(dic, u"くじであてるのは運だ。", filter.get())).find("あとる"),
-                  std::string::npos);
+        EXPECT_EQ(
+            test::U8(ConvertText(dic, u"くじであてるのは運だ。", filter.get())).find("あとる"),
+            std::string::npos);
     }
 }
 

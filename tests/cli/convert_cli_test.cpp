@@ -126,11 +126,35 @@ TEST_F(ConvertCli, UsesTheDictionaryBesideTheExecutable) {
 TEST_F(ConvertCli, VersionAndHelpAnswerOnStandardOutput) {
     auto r = Run("--version");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "sorivant-convert " SORIVANT_VERSION "\n");
+    // Which conversion the build runs is the second line.
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "sorivant-convert " SORIVANT_VERSION "\n");
+    EXPECT_EQ(r.out.find("\n変換: "), r.out.find('\n'));
     r = Run("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* word : {"--sjis", "--utf8", "--check", "--version", "BOM", "終了コード"})
+    for (const char* word :
+         {"--sjis", "--utf8", "--check", "--exact", "--version", "BOM", "終了コード"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+TEST_F(ConvertCli, ByDefaultRowsApplyBetweenWordsAndExactIsTheSpecifiedScan) {
+    Write("t.dic", Sjis("てる,とる\r\n"));
+    const std::string in = Sjis("あてる、見てる\r\n");
+    auto r = Run("-d " + Quote(Path("t.dic")), in);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, Sjis("あてる、見とる\r\n"));
+    r = Run("--exact -d " + Quote(Path("t.dic")), in);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, Sjis("あとる、見とる\r\n"));
+    // --explain names the row held back, where and why.
+    r = Run("--explain --utf8 -d " + Quote(Path("t.dic")), "あてる、見てる\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "2 (1:2) 1行目: てる → とる 見送り (語の途中)\n"
+              "6 (1:6) 1行目: てる → とる\n"
+              "置き換え 1 か所\n"
+              "解析で見送り 1 か所\n");
+    r = Run("--explain --exact --utf8 -d " + Quote(Path("t.dic")), "あてる\n");
+    EXPECT_EQ(r.out, "2 (1:2) 1行目: てる → とる\n置き換え 1 か所\n");
 }
 
 std::string TenThousandRows() {

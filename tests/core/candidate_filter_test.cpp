@@ -30,6 +30,7 @@ class RuleFilter : public CandidateFilter {
         asked.push_back(row);
         return !refuse_(row, pos);
     }
+    void KeepHeldBack(std::vector<HeldBack>*) override {}
     std::vector<std::uint32_t> asked;
     int starts = 0;
 
@@ -71,7 +72,10 @@ TEST(CandidateFilter, RefusedRowsGiveWayToTheNextInFileOrder) {
     };
     const Case cases[] = {
         {"nothing refused: the specified scan", "とて,XX\nとても,ぶち\n", "とても", {}, "XXも"},
-        {"a refused shorter row lets a later longer one win", "とて,XX\nとても,ぶち\n", "とても", {0},
+        {"a refused shorter row lets a later longer one win",
+         "とて,XX\nとても,ぶち\n",
+         "とても",
+         {0},
          "ぶち"},
         {"all refused: copied", "とて,XX\nとても,ぶち\n", "とても", {0, 1}, "とても"},
         {"a second row with the same source", "だ,じゃ\nだ,や\n", "雨だ", {0}, "雨や"},

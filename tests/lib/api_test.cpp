@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using api::Dictionary;
 using api::Error;
+using api::Mode;
 
 const fs::path kSource = SORIVANT_SOURCE_DIR;
 
@@ -63,7 +64,9 @@ TEST_F(ApiTest, GoldenSentencesInUtf8AndUtf16) {
         const char* golden;
     } shipped[] = {{"広島弁.dic", "hiroshima.tsv"}, {"備後弁.dic", "bingo.tsv"}};
     for (const auto& s : shipped) {
-        const Dictionary dic{test::PathFromUtf8(s.dic)};
+        // The golden sentences are the specified scan's.
+        const Dictionary dic{test::PathFromUtf8(s.dic), Mode::Exact};
+        EXPECT_EQ(dic.mode(), Mode::Exact);
         const auto cases = Golden(s.golden);
         ASSERT_FALSE(cases.empty());
         for (const auto& [in, expected] : cases) {
@@ -207,14 +210,37 @@ TEST_F(ApiTest, CheckFindsDeadDamagedAndCutRows) {
     EXPECT_TRUE(Dictionary().Check().Clean());
 }
 
+TEST_F(ApiTest, ByDefaultTheConversionReadsWordsAndExactIsOneSwitchAway) {
+    const Dictionary dic;
+    ASSERT_EQ(dic.mode(), Mode::ReadsWords);
+    // てる inside あてる (当てる) is part of a word; the specified scan changes it.
+    EXPECT_EQ(dic.Convert("くじであてるのは運だ。"), "くじであてるのは運じゃ。");
+    const Dictionary exact = dic.WithMode(Mode::Exact);
+    EXPECT_EQ(exact.Convert("くじであてるのは運だ。"), "くじであとるのは運じゃ。");
+    EXPECT_EQ(exact.WithMode(Mode::ReadsWords).Convert("くじであてる"), "くじであてる");
+    EXPECT_EQ(dic.Explain("くじであてる").size(), 0u);
+    EXPECT_EQ(exact.Explain("くじであてる").size(), 1u);
+    // A dictionary without a row map gets the rule on boundaries alone.
+    const Dictionary mine = Dictionary::FromBytes(test::Sjis("てる,とる\r\n"), "mine.dic");
+    EXPECT_EQ(mine.Convert("あてる、見てる"), "あてる、見とる");
+    EXPECT_EQ(Dictionary::FromBytes(test::Sjis("てる,とる\r\n"), "mine.dic", Mode::Exact)
+                  .Convert("あてる"),
+              "あとる");
+    // Streams and bytes go the same way.
+    EXPECT_EQ(dic.ConvertBytes("くじであてる\n"), "くじであてる\n");
+    EXPECT_EQ(exact.ConvertBytes("くじであてる\n"), "くじであとる\n");
+}
+
 TEST_F(ApiTest, OneDictionaryConvertsOnManyThreadsAtOnce) {
     const Dictionary dic;
     const auto cases = Golden("hiroshima.tsv");
-    std::string in, expected;
+    std::string in, golden;
     for (const auto& [i, e] : cases) {
         in += i + "\n";
-        expected += e + "\n";
+        golden += e + "\n";
     }
+    EXPECT_EQ(dic.WithMode(Mode::Exact).Convert(std::string_view(in)), golden);
+    const std::string expected = dic.Convert(std::string_view(in));
     std::vector<std::string> results(8);
     std::vector<std::thread> threads;
     for (std::string& r : results)

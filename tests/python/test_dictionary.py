@@ -11,7 +11,9 @@ from conftest import golden
 
 @pytest.mark.parametrize("dic,table", [("広島弁.dic", "hiroshima.tsv"), ("備後弁.dic", "bingo.tsv")])
 def test_golden_sentences(dic, table):
-    d = sorivant.Dictionary(dic)
+    # The golden sentences are those of the plain scan.
+    d = sorivant.Dictionary(dic, exact=True)
+    assert d.exact
     cases = golden(table)
     assert cases
     for source, expected in cases:
@@ -152,6 +154,17 @@ def test_check_reports_what_an_author_needs(tmp_path):
     assert result.cut_lines == [5]
     assert not result.clean
     assert sorivant.default_dictionary().check().clean
+
+
+def test_by_default_the_conversion_reads_words():
+    d = sorivant.Dictionary()
+    assert not d.exact
+    # てる inside あてる (当てる) is part of a word; the plain scan changes it.
+    assert d.convert("くじであてるのは運だ。") == "くじであてるのは運じゃ。"
+    assert sorivant.Dictionary(exact=True).convert("くじであてるのは運だ。") == "くじであとるのは運じゃ。"
+    assert sorivant.convert("くじであてる") == "くじであてる"
+    copy = pickle.loads(pickle.dumps(sorivant.Dictionary("備後弁.dic", exact=True)))
+    assert copy.exact and copy.path.name == "備後弁.dic"
 
 
 def test_pickles_by_path():

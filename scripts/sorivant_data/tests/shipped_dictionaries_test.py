@@ -20,11 +20,11 @@ def shipped():
 class GeneratorScan(unittest.TestCase):
     def test_the_generator_ranks_rows_with_the_scan_the_program_makes(self):
         # The generator ranks over-cap candidates with a scan of its own; on the shipped
-        # rows it must convert the corpus exactly as the program does.
+        # rows it must convert the corpus exactly as the program's plain scan does.
         sentences = read_corpus(corpus_files())
         for path in shipped():
             with self.subTest(dictionary=os.path.basename(path)):
-                dictionary = sorivant.Dictionary(path)
+                dictionary = sorivant.Dictionary(path, exact=True)
                 self.assertTrue(dictionary.check().clean)
                 rows = RowSet()
                 with open(path, encoding="cp932", newline="") as f:
