@@ -44,22 +44,7 @@ class PrefixIndex {
     // First row whose source is a prefix of rest, or kNoRow; rest is not empty.
     std::uint32_t Find(std::u16string_view rest) const {
         std::uint16_t best = rootTerm_;
-        std::uint32_t n = Child(kRoot, rest[0]);
-        for (std::size_t i = 1; n != kNone;) {
-            const Slot& slot = slots_[n];
-            if (slot.tailLength != 0) {
-                // A run of nodes with one child each and no row ending in
-                // them, compared at once.
-                if (rest.size() - i < slot.tailLength ||
-                    !std::equal(rest.begin() + i, rest.begin() + i + slot.tailLength,
-                                tails_.begin() + slot.tailStart))
-                    break;
-                i += slot.tailLength;
-            }
-            best = std::min(best, slot.term);
-            if (i == rest.size()) break;
-            n = Child(n, rest[i++]);
-        }
+        Walk(rest, [&](std::uint16_t term) { best = std::min(best, term); });
         return best == kNoTerm ? kNoRow : best;
     }
 
@@ -68,20 +53,9 @@ class PrefixIndex {
     template <class Visit>
     void VisitPrefixes(std::u16string_view rest, Visit&& visit) const {
         if (rootTerm_ != kNoTerm) visit(std::uint32_t{rootTerm_});
-        std::uint32_t n = Child(kRoot, rest[0]);
-        for (std::size_t i = 1; n != kNone;) {
-            const Slot& slot = slots_[n];
-            if (slot.tailLength != 0) {
-                if (rest.size() - i < slot.tailLength ||
-                    !std::equal(rest.begin() + i, rest.begin() + i + slot.tailLength,
-                                tails_.begin() + slot.tailStart))
-                    break;
-                i += slot.tailLength;
-            }
-            if (slot.term != kNoTerm) visit(std::uint32_t{slot.term});
-            if (i == rest.size()) break;
-            n = Child(n, rest[i++]);
-        }
+        Walk(rest, [&](std::uint16_t term) {
+            if (term != kNoTerm) visit(std::uint32_t{term});
+        });
     }
 
   private:
@@ -126,6 +100,28 @@ class PrefixIndex {
             const Slot& slot = slots_[i];
             if (slot.parent == parent && slot.unit == unit) return static_cast<std::uint32_t>(i);
             if (slot.parent == kEmpty) return kNone;
+        }
+    }
+
+    // Follows rest down the trie, handing each node's term (kNoTerm where
+    // no source ends) to onNode, shortest first.
+    template <class OnNode>
+    void Walk(std::u16string_view rest, OnNode&& onNode) const {
+        std::uint32_t n = Child(kRoot, rest[0]);
+        for (std::size_t i = 1; n != kNone;) {
+            const Slot& slot = slots_[n];
+            if (slot.tailLength != 0) {
+                // A run of nodes with one child each and no row ending in
+                // them, compared at once.
+                if (rest.size() - i < slot.tailLength ||
+                    !std::equal(rest.begin() + i, rest.begin() + i + slot.tailLength,
+                                tails_.begin() + slot.tailStart))
+                    break;
+                i += slot.tailLength;
+            }
+            onNode(slot.term);
+            if (i == rest.size()) break;
+            n = Child(n, rest[i++]);
         }
     }
 
