@@ -3,11 +3,13 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/dictionary/Dictionary.h"
+#include "lib/Conversion.h"
 #include "lib/DictionaryFolders.h"
 
 namespace sorivant {
@@ -20,6 +22,14 @@ struct Module1 {
     std::u16string DicFileName{DefaultDicName};
     DictionaryPtr Dic;             // DicTable and DicCount of the last good load
     std::u16string LoadedDicName;  // the file Dic came from; empty before the first load
+    std::filesystem::path LoadedDicPath;
+    // The specified scan alone rather than the conversion that reads words;
+    // always so in a build without the analyser.
+    bool Exact = false;
+    // Dic converting as Exact says; null when the analyser cannot start, and
+    // then AnalyserMissing says why.
+    lib::ConversionPtr Conversion;
+    std::optional<lib::AnalyserUnavailable> AnalyserMissing;
     bool Modified = false;
     bool Converting = false;
     bool AboutOpen = false;
@@ -28,6 +38,8 @@ struct Module1 {
     // failure throws DictionaryError and leaves Dic and LoadedDicName wholly
     // as they were.
     void LoadDictionary();
+    // Exact, and Conversion for Dic anew.
+    void SetExact(bool exact);
 
     std::vector<DictionaryFolder> SearchFolders() const;
 };

@@ -63,9 +63,22 @@ ConversionRun::~ConversionRun() {
     ShowUserDocument();
 }
 
+QString AnalyserMissingText(AnalyserProblem problem, std::string_view detail) {
+    return QStringLiteral("語を読む変換ができんのじゃ: ") +
+           QString::fromStdString(AnalyserProblemWords(problem, detail)) +
+           QStringLiteral("。「情報」で「文字どおりに変換」を選んだら、解析せんで変換するけぇ。");
+}
+
 void ConversionRun::Execute() {
     if (state_.Converting) return;
     if (Text1_->document()->isEmpty()) return;
+    if (!state_.Conversion || state_.Conversion->Dic() != state_.Dic) state_.SetExact(state_.Exact);
+    if (!state_.Conversion) {
+        const lib::AnalyserUnavailable& why = *state_.AnalyserMissing;
+        dialogs_.MsgBox(Text1_->window(), AnalyserMissingText(why.Problem(), why.Detail()),
+                        MsgButtons::Ok, MsgIcon::Exclamation, kConvertErrorCaption);
+        return;
+    }
     const bool wasModified = state_.Modified;
     state_.Converting = true;
     bool finished = false;
@@ -75,10 +88,10 @@ void ConversionRun::Execute() {
             0, ClampToInt(static_cast<std::size_t>(Text1_->document()->characterCount() - 1)));
         // The dictionary in force when the conversion began is the one it
         // uses, whatever is loaded while the text is read.
-        const DictionaryPtr dic = state_.Dic;
+        const lib::ConversionPtr conversion = state_.Conversion;
         std::u16string SrcText;
-        finished =
-            ReadText(SrcText) == Pump::GoOn && Convert(dic, std::move(SrcText)) == Pump::GoOn;
+        finished = ReadText(SrcText) == Pump::GoOn &&
+                   Convert(*conversion, std::move(SrcText)) == Pump::GoOn;
     } catch (...) {
         PutOriginalBack(wasModified);
         return;
@@ -118,15 +131,17 @@ void ConversionRun::ShowWaitingMessage() {
     Text1_->setDocument(waitingDoc_);
 }
 
-Pump ConversionRun::Convert(const DictionaryPtr& dic, std::u16string SrcText) {
+Pump ConversionRun::Convert(const lib::Conversion& conversion, std::u16string SrcText) {
     before_ = ViewPlace::Of(Text1_);
     const QTextDocument* doc = Text1_->document();
-    engine_.emplace(dic, std::move(SrcText));
+    const DictionaryPtr& dic = conversion.Dic();
+    engine_.emplace(dic, std::move(SrcText), conversion.NewFilter());
     ConversionEngine& engine = *engine_;
     placeMapper_.emplace(
         dic, engine.Input(),
         std::vector<std::size_t>{TextOffset(doc, before_.anchor), TextOffset(doc, before_.position),
-                                 TextOffset(doc, before_.top)});
+                                 TextOffset(doc, before_.top)},
+        conversion.NewFilter());
     ShowWaitingMessage();
     const double input = std::max<std::size_t>(1, engine.InputLength());
     for (;;) {

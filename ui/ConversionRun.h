@@ -17,6 +17,8 @@
 
 #include "core/engine/ConversionEngine.h"
 #include "core/engine/PlaceMap.h"
+#include "core/reasons/AnalyserWords.h"
+#include "lib/Conversion.h"
 
 #include "ui/BoxText.h"
 #include "ui/ViewPlace.h"
@@ -34,6 +36,9 @@ inline const QString kWaitingMessage = QStringLiteral("変換しよるけぇ、�
 inline const QString kConvertErrorPrompt =
     QStringLiteral("エラーが発生してしもぉたけぇ、変換はやめて元に戻したで。");
 inline const QString kConvertErrorCaption = QStringLiteral("Sorivant  警告メッセージ");
+
+// The conversion that reads words cannot run; the About dialog offers the one that does not.
+QString AnalyserMissingText(AnalyserProblem problem, std::string_view detail);
 
 struct ConversionHooks {
     std::function<bool()> StopRequested;  // the program is ending
@@ -67,7 +72,7 @@ class ConversionRun {
     // ending, leaving the rest undone.
     Pump ReadText(std::u16string& SrcText);
     void ShowWaitingMessage();
-    Pump Convert(const DictionaryPtr& dic, std::u16string SrcText);
+    Pump Convert(const lib::Conversion& conversion, std::u16string SrcText);
     Pump PutResult(const std::u16string& DstText);
     void ShowUserDocument();
     // Sets after_ from where before_'s anchor, position and top went.

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "document/ConversionSetting.h"
 #include "document/Module1.h"
 #include "lib/SearchFolders.h"
 #include "os/LargeBuffers.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[]) {
     sorivant::Module1 state;
     state.AppFolder = std::filesystem::path(QApplication::applicationDirPath().toStdU16String());
     state.DicFolders = sorivant::lib::SearchFolders();
+    state.Exact = sorivant::LoadExactSetting();
     sorivant::QtDialogs dialogs;
     return sorivant::RunSorivant(state, dialogs, line.file);
 }

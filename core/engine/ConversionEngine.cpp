@@ -141,6 +141,14 @@ std::size_t ConvertTextUntil(const Dictionary& dic, std::u16string_view text, st
     return ConvertStarted(dic, text, std::min(until, text.size()), out, filter);
 }
 
+std::size_t ConvertTextRange(const Dictionary& dic, std::u16string_view text, std::size_t pos,
+                             std::size_t stop, std::u16string& out, CandidateFilter* filter) {
+    stop = std::min(stop, text.size());
+    if (filter == nullptr) return ConvertRange(dic, text, pos, stop, out, nullptr);
+    AllowedMatch match(dic, *filter);
+    return ConvertRange(dic, text, pos, stop, out, &match);
+}
+
 std::u16string ConvertText(const DictionaryPtr& dic, std::u16string text, CandidateFilter* filter) {
     std::u16string out;
     out.reserve(text.size() + text.size() / 8);

@@ -75,4 +75,9 @@ void ConvertTextAppend(const Dictionary& dic, std::u16string_view text, std::u16
 std::size_t ConvertTextUntil(const Dictionary& dic, std::u16string_view text, std::size_t until,
                              std::u16string& out, CandidateFilter* filter = nullptr);
 
+// Converts text[pos, stop) onto the end of out and returns where it stopped,
+// as ConvertTextUntil does; filter, when there is one, was started on text.
+std::size_t ConvertTextRange(const Dictionary& dic, std::u16string_view text, std::size_t pos,
+                             std::size_t stop, std::u16string& out, CandidateFilter* filter);
+
 }  // namespace sorivant

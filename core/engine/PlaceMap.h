@@ -5,11 +5,13 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/dictionary/Dictionary.h"
+#include "core/engine/CandidateFilter.h"
 
 namespace sorivant {
 
@@ -24,9 +26,15 @@ struct MappedPlace {
 
 // Maps the places in slices, as ConversionEngine converts, so a window stays
 // live. input must outlive the mapper; places past its end go to its end.
+// With a filter (a fresh one, the mapper's alone) it follows the conversion
+// that asks one.
 class PlaceMapper {
   public:
-    PlaceMapper(DictionaryPtr dic, std::u16string_view input, std::vector<std::size_t> places);
+    PlaceMapper(DictionaryPtr dic, std::u16string_view input, std::vector<std::size_t> places,
+                std::unique_ptr<CandidateFilter> filter = nullptr);
+    ~PlaceMapper();
+    PlaceMapper(const PlaceMapper&) = delete;
+    PlaceMapper& operator=(const PlaceMapper&) = delete;
 
     // Maps until done or until about budget has passed; true when done.
     bool Run(std::chrono::steady_clock::duration budget);
@@ -36,8 +44,13 @@ class PlaceMapper {
   private:
     // Converts from pos_ towards the next unmapped place, at most a chunk.
     void Step();
+    // The dialect length of the replacement that ran from before a place,
+    // of the range converted from from, to pos_.
+    std::size_t LastDialectLength(std::size_t from) const;
 
+    class Watch;
     DictionaryPtr dic_;
+    std::unique_ptr<Watch> watch_;  // the filter, and the rows it let through
     std::u16string_view input_;
     std::vector<std::size_t> places_;
     std::vector<std::size_t> order_;  // indices into places_, by offset
@@ -50,6 +63,7 @@ class PlaceMapper {
 
 // All at once.
 std::vector<MappedPlace> MapPlaces(const DictionaryPtr& dic, std::u16string_view input,
-                                   const std::vector<std::size_t>& places);
+                                   const std::vector<std::size_t>& places,
+                                   std::unique_ptr<CandidateFilter> filter = nullptr);
 
 }  // namespace sorivant

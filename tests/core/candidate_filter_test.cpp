@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <functional>
+#include <numeric>
 #include <random>
 
 #include "core/codecs/Cp932.h"
 #include "core/engine/ConversionEngine.h"
+#include "core/engine/PlaceMap.h"
 #include "core/engine/Substitutions.h"
 #include "tests/support/TestText.h"
 
@@ -137,6 +139,30 @@ TEST(CandidateFilter, AgreesWithTheReferenceOnRandomTexts) {
         }
         rebuilt.append(text, at);
         EXPECT_EQ(rebuilt, expected);
+
+        // Every place lands where the filtered substitutions put it.
+        std::vector<std::size_t> places(text.size() + 1);
+        std::iota(places.begin(), places.end(), std::size_t{0});
+        const std::vector<MappedPlace> mapped =
+            MapPlaces(dic, text, places, std::make_unique<RuleFilter>(refuse));
+        RuleFilter again(refuse);
+        std::vector<MappedPlace> want(text.size() + 1);
+        // Outside replacements a place moves by what the replacements before it added.
+        std::size_t in = 0;
+        std::ptrdiff_t shift = 0;
+        auto moved = [&](std::size_t p) {
+            return static_cast<std::size_t>(std::ptrdiff_t(p) + shift);
+        };
+        for (const Substitution& s : FindSubstitutions(*dic, text, &again)) {
+            const std::size_t from = s.position - 1;
+            const DicRow& row = rows[s.dictionaryLine - 1];
+            for (; in <= from; ++in) want[in] = {moved(in), moved(in)};
+            for (; in < from + row.SourceText.size(); ++in)
+                want[in] = {moved(from), moved(from) + row.DialectText.size()};
+            shift += std::ptrdiff_t(row.DialectText.size()) - std::ptrdiff_t(row.SourceText.size());
+        }
+        for (; in <= text.size(); ++in) want[in] = {moved(in), moved(in)};
+        EXPECT_EQ(mapped, want);
     }
 }
 

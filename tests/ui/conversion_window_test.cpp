@@ -103,6 +103,8 @@ void TestConversionWindow::waitingMessageShowsWhileItRuns() {
 // Output longer than input: the bar stops at its end, never past it.
 void TestConversionWindow::progressNeverPassesMaxAndEndsAtZero() {
     Form1Fixture f(QStringList{QStringLiteral("あ,あい")});
+    // The plain scan replaces every あ; read as words, a run of them is not a run of rows.
+    f.state.SetExact(true);
     f.form->ConvertSliceBudget = std::chrono::milliseconds(0);
     const QString input = QString(20000, QChar(u'あ'));
     f.form->Text1->setPlainText(input);
