@@ -66,7 +66,7 @@ ConversionRun::~ConversionRun() {
 QString AnalyserMissingText(AnalyserProblem problem, std::string_view detail) {
     return QStringLiteral("語を読む変換ができんのじゃ: ") +
            QString::fromStdString(AnalyserProblemWords(problem, detail)) +
-           QStringLiteral("。「情報」で「文字どおりに変換」を選んだら、解析せんで変換するけぇ。");
+           QStringLiteral("。「情報」で「文字どおり変換」を選んだら、解析せんで変換するけぇ。");
 }
 
 void ConversionRun::Execute() {

@@ -27,10 +27,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "document/ConversionSetting.h"
 #include "document/Dialogs.h"
 #include "document/DictionaryMessages.h"
 #include "document/Module1.h"
 #include "document/TextConvert.h"
+#include "lib/Conversion.h"
 #include "lib/DictionaryFolders.h"
 #include "ui/AboutLayout.h"
 #include "ui/Twips.h"
@@ -143,6 +145,7 @@ void frmAbout::ShowDictionaryInForce() {
     const bool other = inForce != DefaultDicName;
     Check1->setChecked(other);
     File1->setEnabled(other);
+    chkExact->setChecked(state_.Exact || !lib::CanReadWords());
 }
 
 void frmAbout::SelectListed(const QString& name) {
@@ -198,6 +201,15 @@ void frmAbout::CreateControls() {
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
     File1->setEnabled(false);
 
+    chkExact = new QCheckBox(QStringLiteral("文字どおり変換"), this);
+    if (lib::CanReadWords()) {
+        chkExact->setToolTip(
+            QStringLiteral("語を読まんで、辞書の行を上から文字どおりに当てるんよ"));
+    } else {
+        chkExact->setEnabled(false);
+        chkExact->setToolTip(QStringLiteral("この版は語を読まんけぇ、いつも文字どおり変換するで"));
+    }
+
     Image1 = new QLabel(this);
     Image1->setScaledContents(true);
     Image1->setPixmap(AboutPicture());
@@ -206,6 +218,7 @@ void frmAbout::CreateControls() {
     setTabOrder(lblTitle, lblVersion);
     setTabOrder(lblVersion, Check1);
     setTabOrder(Check1, File1);
+    setTabOrder(File1, chkExact);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
     // clicked, not toggled: only the user's changes run Check1_Click.
@@ -243,7 +256,7 @@ void frmAbout::SetListFolder(const QString& folder) {
 void frmAbout::LayOut() {
     AboutNeeds needs;
     needs.fontPixels = QFontInfo(font()).pixelSize();
-    needs.check = Check1->sizeHint();
+    needs.check = Check1->sizeHint().expandedTo(chkExact->sizeHint());
     needs.title = LabelNeeds(lblTitle);
     needs.version = LabelNeeds(lblVersion);
     needs.ok = cmdOK->sizeHint();
@@ -261,6 +274,7 @@ void frmAbout::LayOut() {
     lblTitle->setGeometry(fit_.Place(690, 240, 3885, 480, Reach::Stretches));
     lblVersion->setGeometry(fit_.Place(690, 780, 3885, 225, Reach::Stretches));
     Check1->setGeometry(fit_.Place(720, 1200, 1695, 375));
+    chkExact->setGeometry(fit_.Place(720, 1680, 1695, 375));
     File1->setGeometry(fit_.Place(2520, 1200, 2055, 1170, Reach::Stretches));
     Image1->setGeometry(fit_.Place(240, 2760, 2295, 690));
 }
@@ -308,6 +322,10 @@ void frmAbout::ApplyChoice() {
     } else if (state_.DicFileName != DefaultDicName) {
         state_.DicFileName = DefaultDicName;
         state_.LoadDictionary();
+    }
+    if (chkExact->isEnabled() && chkExact->isChecked() != state_.Exact) {
+        state_.SetExact(chkExact->isChecked());
+        SaveExactSetting(state_.Exact);
     }
 }
 

@@ -34,6 +34,8 @@ class frmAbout : public QDialog {
     QLabel* lblVersion = nullptr;
     QCheckBox* Check1 = nullptr;
     QListWidget* File1 = nullptr;
+    // The specified scan alone, without reading words; kept between runs.
+    QCheckBox* chkExact = nullptr;
     QLabel* Image1 = nullptr;
     QPushButton* cmdOK = nullptr;
 

@@ -22,8 +22,10 @@
 #include "AboutTestFiles.h"
 #include "core/codecs/Cp932.h"
 #include "core/engine/ConversionEngine.h"
+#include "document/ConversionSetting.h"
 #include "document/Module1.h"
 #include "document/TextConvert.h"
+#include "lib/Conversion.h"
 #include "lib/DictionaryFiles.h"
 #include "tests/support/FakeDialogs.h"
 #include "ui/frmAbout.h"
@@ -85,6 +87,7 @@ class TestAbout : public QObject {
 
     void okLoadsTheChosenDictionaryAndHides();
     void okReloadsTheDictionaryAlreadyInUse();
+    void theExactChoiceIsAppliedByOkAndKept();
     void okWithTheBoxClearedRestoresTheDefault();
     void okWithTheDefaultInUseLoadsNothing();
     void okFailureKeepsTheDialogAndTheDictionary_data();
@@ -216,8 +219,8 @@ void TestAbout::drawsTheEtchedRule() {
 }
 
 void TestAbout::tabOrderIsAsListed() {
-    const QList<QWidget*> listed = {about_->cmdOK, about_->lblTitle, about_->lblVersion,
-                                    about_->Check1, about_->File1};
+    const QList<QWidget*> listed = {about_->cmdOK,  about_->lblTitle, about_->lblVersion,
+                                    about_->Check1, about_->File1,    about_->chkExact};
     QList<QWidget*> chain;
     QWidget* w = about_->cmdOK;
     do {
@@ -234,7 +237,7 @@ void TestAbout::tabOrderIsAsListed() {
     // The labels cannot take the focus, so Tab goes on to the box.
     for (QWidget* next :
          {static_cast<QWidget*>(about_->Check1), static_cast<QWidget*>(about_->File1),
-          static_cast<QWidget*>(about_->cmdOK)}) {
+          static_cast<QWidget*>(about_->chkExact), static_cast<QWidget*>(about_->cmdOK)}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
@@ -324,6 +327,38 @@ void TestAbout::okLoadsTheChosenDictionaryAndHides() {
     QVERIFY(!about_->isVisible());
     QVERIFY(!state_.AboutOpen);
     QVERIFY(dialogs_->asked.isEmpty());
+}
+
+void TestAbout::theExactChoiceIsAppliedByOkAndKept() {
+    if (!lib::CanReadWords()) QSKIP("a build without the analyser converts exactly");
+    WriteDic(dir_->path(), kDefault, {QStringLiteral("てる,とる")});
+    state_.LoadDictionary();
+    const auto converted = [this] {
+        std::u16string out;
+        lib::ConversionStep(state_.Conversion).Step(u"あてる", 3, out);
+        return ToQString(out);
+    };
+    // てる inside あてる is part of a word, unless the rows are taken as written.
+    QCOMPARE(converted(), QStringLiteral("あてる"));
+    ShowDialog();
+    QVERIFY(!about_->chkExact->isChecked());
+    about_->chkExact->click();
+    QTest::keyClick(about_->cmdOK, Qt::Key_Escape);  // applies nothing
+    QVERIFY(!state_.Exact);
+    ShowDialog();
+    QVERIFY(!about_->chkExact->isChecked());
+    about_->chkExact->click();
+    about_->cmdOK->click();
+    QVERIFY(state_.Exact);
+    QVERIFY(LoadExactSetting());
+    QCOMPARE(converted(), QStringLiteral("あとる"));
+    ShowDialog();
+    QVERIFY(about_->chkExact->isChecked());
+    about_->chkExact->click();
+    about_->cmdOK->click();
+    QVERIFY(!state_.Exact);
+    QVERIFY(!LoadExactSetting());
+    QCOMPARE(converted(), QStringLiteral("あてる"));
 }
 
 void TestAbout::okReloadsTheDictionaryAlreadyInUse() {
