@@ -36,12 +36,15 @@ std::size_t StemLength(const Morpheme& m, std::u16string_view surface) {
     return base.size() > tail ? std::min(common, base.size() - tail) : 0;
 }
 
+// The first morpheme that ends after at; morphemes come in text order.
+std::vector<Morpheme>::const_iterator FirstEndingAfter(const ReadLine& line, std::size_t at) {
+    return std::partition_point(line.morphemes.begin(), line.morphemes.end(),
+                                [at](const Morpheme& m) { return m.end <= at; });
+}
+
 const Morpheme* Cutting(const ReadLine& line, std::size_t edge) {
-    for (const Morpheme& m : line.morphemes) {
-        if (m.start < edge && edge < m.end) return &m;
-        if (m.start >= edge) break;
-    }
-    return nullptr;
+    const auto m = FirstEndingAfter(line, edge);
+    return m != line.morphemes.end() && m->start < edge ? &*m : nullptr;
 }
 
 }  // namespace
@@ -145,9 +148,9 @@ bool IsRowWord(const ReadLine& line, std::size_t start, std::size_t end, const R
     const std::u16string_view lemma = row.lemma;
     if (lemma.empty()) return true;
     const std::string_view pos1 = row.pos1, pos2 = row.pos2;
-    for (const Morpheme& m : line.morphemes) {
+    for (auto it = FirstEndingAfter(line, start); it != line.morphemes.end(); ++it) {
+        const Morpheme& m = *it;
         if (m.start >= end) break;
-        if (m.end <= start) continue;
         const std::u16string_view surface = Surface(line, m);
         const std::u16string base = m.base.empty() ? std::u16string(surface) : U16(m.base);
         const bool samePos = SamePos(pos1, pos2, m);

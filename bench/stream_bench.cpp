@@ -12,6 +12,7 @@
 #include "core/codecs/Cp932.h"
 #include "core/stream/ByteStreams.h"
 #include "core/stream/TextStep.h"
+#include "lib/Conversion.h"
 #include "lib/DictionaryFiles.h"
 #include "lib/StreamPump.h"
 
@@ -96,6 +97,31 @@ void BM_StartUpOneLine(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpOneLine)->Unit(benchmark::kMillisecond);
+
+// The same with the conversion that reads words, the default: the shipped
+// dictionary as the programs load it, with its row map, MeCab reading every
+// line on the pump's converting threads. The bar is 50 MB/s for 100 MB, with
+// the same peak memory as for 10 MB.
+void BM_StreamReadingWords(benchmark::State& state) {
+    static const std::string unit = MakeText(std::size_t{1} << 20);
+    static const lib::ConversionPtr conversion = [] {
+        const DictionaryPtr dic = LoadDictionaryFile(ShippedPath());
+        return std::make_shared<const lib::Conversion>(
+            dic, RowMapBeside(ShippedPath(), dic->DicCount()), lib::ConversionMode::ReadsWords);
+    }();
+    const std::size_t total = static_cast<std::size_t>(state.range(0)) << 20;
+    for (auto _ : state) {
+        RepeatingSource in(unit, total);
+        NullSink out;
+        lib::ConversionStep step(conversion);
+        const auto r = lib::TransformStream(*conversion->Dic(), step, in, out, TextEncoding::Cp932);
+        if (r.status != StreamResult::Status::Ok) state.SkipWithError("conversion failed");
+        benchmark::DoNotOptimize(out.written);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total));
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_StreamReadingWords)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace sorivant::bench

@@ -10,10 +10,15 @@
 // Code page 932 text is also converted as its bytes, which must give the bytes
 // of the decoded conversion, whole and range after range, stopping at the
 // same bad byte.
+//
+// Where the analyser is built, the conversion that reads words goes through
+// the same: the scan with the filter's answers put before each match, whole,
+// line block by line block, and in slices.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +30,10 @@
 #include "fuzz/FuzzSupport.h"
 #include "tests/support/Cp932Reference.h"
 #include "tests/support/LinearReference.h"
+
+#if SORIVANT_FUZZ_READS_WORDS
+#include "analysis/WordFilter.h"
+#endif
 
 using namespace sorivant;
 using namespace sorivant::fuzz;
@@ -132,6 +141,51 @@ void CheckBytes(const Dictionary& dic, std::string_view bytes, std::size_t step)
     FUZZ_CHECK(ranges == whole);
 }
 
+#if SORIVANT_FUZZ_READS_WORDS
+// The plain scan, asking filter before each match in file order.
+std::u16string FilteredLinear(const std::vector<DicRow>& rows, std::u16string_view text,
+                              CandidateFilter& filter) {
+    filter.Start(text);
+    std::u16string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const DicRow* hit = nullptr;
+        if (IsDoubleByteChar(text[pos]))
+            for (std::uint32_t r = 0; r < rows.size() && hit == nullptr; ++r)
+                if (text.substr(pos, rows[r].SourceText.size()) == rows[r].SourceText &&
+                    filter.Allows(r, pos, rows[r].SourceText.size()))
+                    hit = &rows[r];
+        if (hit != nullptr && !hit->DialectText.empty()) {
+            out += hit->DialectText;
+            pos += hit->SourceText.size();
+        } else {
+            out.push_back(text[pos++]);
+        }
+    }
+    return out;
+}
+
+void CheckReadingWords(const DictionaryPtr& dic, const std::u16string& text) {
+    analysis::WordFilter reference(dic, nullptr);
+    const std::u16string expected = FilteredLinear(dic->DicTable(), text, reference);
+    analysis::WordFilter filter(dic, nullptr);
+    FUZZ_CHECK(ConvertText(dic, text, &filter) == expected);
+    {
+        ConversionEngine engine(dic, text, std::make_unique<analysis::WordFilter>(dic, nullptr));
+        while (!engine.Run(std::chrono::steady_clock::duration::zero())) {
+        }
+        FUZZ_CHECK(engine.TakeResult() == expected);
+    }
+    // Lines are read one by one, so a stream cut after line ends converts alike.
+    std::u16string out;
+    for (std::u16string_view rest = text; !rest.empty();) {
+        const std::size_t end = std::min(rest.find_first_of(u"\r\n"), rest.size() - 1) + 1;
+        ConvertTextAppend(*dic, rest.substr(0, end), out, &filter);
+        rest.remove_prefix(end);
+    }
+    FUZZ_CHECK(out == expected);
+}
+#endif
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -179,5 +233,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         CheckSliced(dic, text, expected);
     }
+#if SORIVANT_FUZZ_READS_WORDS
+    CheckReadingWords(dic, text);
+#endif
     return 0;
 }

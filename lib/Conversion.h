@@ -70,6 +70,7 @@ class ConversionStep final : public TextStep {
     explicit ConversionStep(ConversionPtr conversion) : conversion_(std::move(conversion)) {}
     std::size_t Step(std::u16string_view text, std::size_t until, std::u16string& out) override;
     bool Independent() const override { return true; }
+    bool Heavy() const override { return conversion_->Mode() == ConversionMode::ReadsWords; }
 
   private:
     ConversionPtr conversion_;

@@ -18,6 +18,9 @@ namespace {
 constexpr std::size_t kPartMinimum = 64 * 1024;
 // Beyond a few threads the reading and writing are what is waited for.
 constexpr std::size_t kMaxThreads = 4;
+// A heavy step (reading words) converts some ten times slower: its parts may
+// be smaller, and it keeps every core busy.
+constexpr std::size_t kHeavyPartMinimum = 16 * 1024;
 
 // Parts of text of about equal size, as many as wanted, each cut just after
 // a line end.
@@ -48,12 +51,17 @@ class PartsStepper : public BlockStepper {
         UseThreads(threads);
     }
     void UseThreads(std::size_t threads) {
-        threads_ = std::clamp<std::size_t>(threads, 1, kMaxThreads);
+        usable_ = std::max<std::size_t>(threads, 1);
+        threads_ = std::min(usable_, kMaxThreads);
     }
 
   private:
     void StepLines(std::u16string_view text, std::string& out) override {
-        const auto pieces = CutAfterLineEnds(text, std::min(threads_, text.size() / kPartMinimum));
+        // A heavy step (reading words) takes every usable core.
+        const bool heavy = Step().Heavy();
+        const auto pieces = CutAfterLineEnds(
+            text, std::min(heavy ? usable_ : threads_,
+                           text.size() / (heavy ? kHeavyPartMinimum : kPartMinimum)));
         const Cp932Choices* choices = Choices();
         const TextEncoding encoding = Encoding();
         InParts(pieces.size(), [&](std::size_t k, Part& part) {
@@ -111,6 +119,7 @@ class PartsStepper : public BlockStepper {
         for (std::thread& t : helpers) t.join();
     }
 
+    std::size_t usable_ = 1;  // cores this conversion may use
     std::size_t threads_ = 1;
     std::vector<Part> parts_;
 };

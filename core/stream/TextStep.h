@@ -37,6 +37,9 @@ class TextStep {
     // through independently, each onto an out of its own (on several threads
     // at once), and there is nothing to finish.
     virtual bool Independent() const { return false; }
+    // True when it does much work per character (it reads words): an
+    // independent text is then cut into smaller parts, spread over every core.
+    virtual bool Heavy() const { return false; }
 };
 
 // The conversion itself: ConvertTextUntil.
