@@ -26,7 +26,7 @@ std::string_view Item(std::string_view list, std::size_t index) {
 }  // namespace
 
 std::optional<RowWord> ParseRowWord(std::string_view lemma, std::string_view pos,
-                                    std::string_view registers) {
+                                    std::string_view registers, std::string_view lineEnd) {
     RowWord word;
     auto decoded = DecodeUtf8(Trim(lemma));
     if (!decoded) return std::nullopt;
@@ -45,6 +45,17 @@ std::optional<RowWord> ParseRowWord(std::string_view lemma, std::string_view pos
             word.registers |= kWritten;
         else if (!name.empty())
             return std::nullopt;
+    }
+    if (!lineEnd.empty()) {
+        const std::size_t comma = lineEnd.find(',');
+        auto source = DecodeUtf8(lineEnd.substr(0, comma));
+        auto dialect = DecodeUtf8(comma == std::string_view::npos ? std::string_view{}
+                                                                  : lineEnd.substr(comma + 1));
+        if (comma == 0 || comma == std::string_view::npos || !source || !dialect)
+            return std::nullopt;
+        if (dialect->size() > Dictionary::kMaxDialectLength)
+            dialect->resize(Dictionary::kMaxDialectLength);
+        word.lineEnd = {std::move(*source), std::move(*dialect)};
     }
     return word;
 }

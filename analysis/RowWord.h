@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/dictionary/Dictionary.h"
+
 namespace sorivant::analysis {
 
 // A sentence's register, read from its words; a row's registers are a set of them.
@@ -21,13 +23,16 @@ struct RowWord {
     std::u16string lemma;    // empty when the map gives none
     std::string pos1, pos2;  // UTF-8, "名詞" and "サ変接続"; empty when the map gives none
     std::uint8_t registers = 0;  // 0: any
-    bool sentenceEnd = false;    // only where a sentence ends at a line end
+    // For a row ending in 。, the row as it stands where a line end ends the
+    // sentence instead (だ。 → じゃ。 is だ → じゃ there); none when empty.
+    DicRow lineEnd;
 };
 
-// A row's word from its row map cells (UTF-8): LEMMA, POS ("名詞,サ変接続")
-// and REGISTER (empty, or a comma-separated subset of casual, polite,
-// written). nullopt when a cell is not UTF-8 or names another register.
+// A row's word from its row map cells (UTF-8): LEMMA, POS ("名詞,サ変接続"),
+// REGISTER (empty, or a comma-separated subset of casual, polite, written)
+// and LINE_END ("だ,じゃ": source, a comma, dialect). nullopt when a cell is
+// not UTF-8, names another register, or a line-end form has no comma.
 std::optional<RowWord> ParseRowWord(std::string_view lemma, std::string_view pos,
-                                    std::string_view registers);
+                                    std::string_view registers, std::string_view lineEnd = {});
 
 }  // namespace sorivant::analysis

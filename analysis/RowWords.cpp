@@ -25,6 +25,18 @@ RowWords::RowWords(std::vector<RowWord> words, MorphemeReader& reader) : words_(
         }
         readings_[r] = at->second;
     }
+    for (std::uint32_t r = 0; r < words_.size(); ++r) {
+        const std::u16string& source = words_[r].lineEnd.SourceText;
+        if (source.empty()) continue;
+        lineEndStarts_[source[0]] = true;
+        lineEndRows_[source[0]].push_back(r);
+    }
+}
+
+const std::vector<std::uint32_t>& RowWords::LineEndRows(char16_t c) const {
+    static const std::vector<std::uint32_t> none;
+    const auto it = lineEndRows_.find(c);
+    return it == lineEndRows_.end() ? none : it->second;
 }
 
 }  // namespace sorivant::analysis

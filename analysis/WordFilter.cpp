@@ -77,7 +77,7 @@ Register WordFilter::RegisterAt(std::size_t local) {
     }
     const auto at = std::upper_bound(sentences_.begin(), sentences_.end(), local,
                                      [](std::size_t p, const auto& s) { return p < s.first; });
-    return at == sentences_.end() ? kWritten : at->second;
+    return at == sentences_.end() ? kCasual : at->second;
 }
 
 bool WordFilter::AtLineEnd(std::size_t end) const {
@@ -93,22 +93,35 @@ bool WordFilter::Refuse(std::size_t pos, std::uint32_t row, HeldBackReason reaso
 }
 
 bool WordFilter::Allows(std::uint32_t row, std::size_t pos, std::size_t length) {
-    const DicRow& r = dic_->DicTable()[row];
+    if (length == 0) return true;
+    return Judge(row, pos, dic_->DicTable()[row]);
+}
+
+void WordFilter::OfferForms(std::size_t pos, std::vector<RowForm>& out) {
+    if (!words_) return;
+    for (const std::uint32_t row : words_->LineEndRows(text_[pos])) {
+        const DicRow& form = (*words_)[row].lineEnd;
+        const std::size_t length = form.SourceText.size();
+        if (text_.substr(pos, length) == form.SourceText && AtLineEnd(pos + length) &&
+            Judge(row, pos, form))
+            out.push_back({row, &form});
+    }
+}
+
+bool WordFilter::Judge(std::uint32_t row, std::size_t pos, const DicRow& form) {
     // A row that writes back what it reads only keeps later rows away.
-    if (length == 0 || r.DialectText == r.SourceText) return true;
-    const RowWord* word = words_ ? &(*words_)[row] : nullptr;
-    if (word != nullptr && word->sentenceEnd && !AtLineEnd(pos + length))
-        return Refuse(pos, row, HeldBackReason::SentenceEnd);
+    if (form.DialectText == form.SourceText) return true;
     ReadPieceAt(pos);
     const std::size_t local = pos - pieceStart_;
     const ReadLine line{text_.substr(pieceStart_, pieceEnd_ - pieceStart_), *morphemes_};
-    if (ChangesInsideWord(line, local, r.SourceText, r.DialectText))
+    if (ChangesInsideWord(line, local, form.SourceText, form.DialectText))
         return Refuse(pos, row, HeldBackReason::InsideWord);
-    if (word == nullptr) return true;
-    if (!word->lemma.empty() &&
-        !IsRowWord(line, local, local + length, *word, words_->LemmaReading(row)))
+    if (!words_) return true;
+    const RowWord& word = (*words_)[row];
+    if (!word.lemma.empty() &&
+        !IsRowWord(line, local, local + form.SourceText.size(), word, words_->LemmaReading(row)))
         return Refuse(pos, row, HeldBackReason::Word);
-    if (word->registers != 0 && (word->registers & RegisterAt(local)) == 0)
+    if (word.registers != 0 && (word.registers & RegisterAt(local)) == 0)
         return Refuse(pos, row, HeldBackReason::Register);
     return true;
 }

@@ -32,8 +32,14 @@ class WordFilter final : public CandidateFilter {
 
     void Start(std::u16string_view text) override;
     bool Allows(std::uint32_t row, std::size_t pos, std::size_t length) override;
+    // The line-end forms of the row map (だ → じゃ for だ。 → じゃ。) where a
+    // line end ends the sentence.
+    bool MayOfferAt(char16_t c) const override { return words_ && words_->MayEndLineWith(c); }
+    void OfferForms(std::size_t pos, std::vector<RowForm>& out) override;
 
   private:
+    // Whether row may replace text at pos as form says.
+    bool Judge(std::uint32_t row, std::size_t pos, const DicRow& form);
     void ReadPieceAt(std::size_t pos);
     Register RegisterAt(std::size_t local);
     bool AtLineEnd(std::size_t end) const;

@@ -148,7 +148,18 @@ bool IsRowWord(const ReadLine& line, std::size_t start, std::size_t end, const R
     const std::u16string_view lemma = row.lemma;
     if (lemma.empty()) return true;
     const std::string_view pos1 = row.pos1, pos2 = row.pos2;
-    for (auto it = FirstEndingAfter(line, start); it != line.morphemes.end(); ++it) {
+    const auto first = FirstEndingAfter(line, start);
+    // A word of function words IPAdic reads as a run of them (だって as
+    // だ + って) is still the row's; not so a noun's (ので as の + で).
+    if (first != line.morphemes.end() && (first->pos1 == "助動詞" || first->pos1 == "助詞")) {
+        std::u16string joined;
+        for (auto it = first; it != line.morphemes.end() && it->start < end; ++it) {
+            joined += Surface(line, *it);
+            if (it != first && joined == lemma) return true;
+            if (joined.size() >= lemma.size()) break;
+        }
+    }
+    for (auto it = first; it != line.morphemes.end(); ++it) {
         const Morpheme& m = *it;
         if (m.start >= end) break;
         const std::u16string_view surface = Surface(line, m);
@@ -184,8 +195,23 @@ std::size_t SentenceEnd(std::u16string_view line, std::size_t from) {
     return i;
 }
 
+namespace {
+
+bool AsciiWord(std::u16string_view surface) {
+    return surface.size() >= 2 && std::all_of(surface.begin(), surface.end(), [](char16_t c) {
+               return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'-' ||
+                      c == u'_' || (c >= u'0' && c <= u'9');
+           });
+}
+
+}  // namespace
+
 Register SentenceRegister(const ReadLine& line, std::size_t from, std::size_t to) {
-    bool written = false, casual = false;
+    // Polite wherever です・ます stand; written where である, ～ず or べき
+    // do, or where report prose shows (a term in Latin letters, a sentence
+    // ending in a noun) and nothing casual does; casual speech otherwise.
+    bool written = false, casual = false, report = false;
+    const Morpheme* lastWord = nullptr;
     const std::vector<Morpheme>& ms = line.morphemes;
     for (std::size_t i = 0; i < ms.size(); ++i) {
         const Morpheme& m = ms[i];
@@ -195,12 +221,14 @@ Register SentenceRegister(const ReadLine& line, std::size_t from, std::size_t to
         const bool last = next == nullptr || next->pos1 == "記号";
         if (m.pos1 == "助動詞" && Base(m, {"です", "ます"})) return kPolite;
         const std::u16string_view surface = Surface(line, m);
+        if (m.pos1 != "記号") lastWord = &m;
         if ((m.ctype == "特殊・ダ" && m.cform == "連用形" && next != nullptr &&
              next->base == "ある") ||
             (m.ctype == "特殊・ヌ" &&
              (surface == u"ず" || surface == u"ずに" || surface == u"ね")) ||
             (m.pos1 == "助動詞" && m.base == "べし"))
             written = true;
+        if (m.pos1 == "名詞" && AsciiWord(surface)) report = true;
         if (m.pos2 == "終助詞" || (m.pos2 == "副助詞／並立助詞／終助詞" && last) ||
             m.pos1 == "感動詞" ||
             (m.ctype == "特殊・ダ" && (m.cform == "基本形" || m.cform == "未然形")) ||
@@ -214,7 +242,11 @@ Register SentenceRegister(const ReadLine& line, std::size_t from, std::size_t to
             casual = true;
     }
     if (written) return kWritten;
-    return casual ? kCasual : kWritten;
+    if (casual) return kCasual;
+    if (lastWord != nullptr && lastWord->pos1 == "名詞" && lastWord->pos2 != "代名詞" &&
+        lastWord->pos2 != "非自立")
+        report = true;
+    return report ? kWritten : kCasual;
 }
 
 }  // namespace sorivant::analysis

@@ -10,7 +10,7 @@ std::u16string Number(std::size_t n) {
     return {digits.begin(), digits.end()};
 }
 
-// 語の途中, 品詞, 文体, 文末.
+// 語の途中, 品詞, 文体.
 std::u16string_view ReasonWords(HeldBackReason reason) {
     switch (reason) {
         case HeldBackReason::InsideWord:
@@ -18,11 +18,9 @@ std::u16string_view ReasonWords(HeldBackReason reason) {
         case HeldBackReason::Word:
             return u"品詞";
         case HeldBackReason::Register:
-            return u"文体";
-        case HeldBackReason::SentenceEnd:
             break;
     }
-    return u"文末";
+    return u"文体";
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ std::vector<std::string_view> Cells(std::string_view line) {
 
 RowMap ParseRowMap(std::string_view text) {
     constexpr std::size_t kNone = std::string_view::npos;
-    // LEMMA, POS, REGISTER; a map without a header has the first two where
-    // the generator has always put them.
-    std::array<std::size_t, 3> column{2, 3, kNone};
+    // LEMMA, POS, REGISTER, LINE_END; a map without a header has the first
+    // two where the generator has always put them.
+    std::array<std::size_t, 4> column{2, 3, kNone, kNone};
     std::vector<RowMapEntry> rows;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -44,6 +44,7 @@ RowMap ParseRowMap(std::string_view text) {
                 if (names[i] == "LEMMA") column[0] = i;
                 if (names[i] == "POS") column[1] = i;
                 if (names[i] == "REGISTER") column[2] = i;
+                if (names[i] == "LINE_END") column[3] = i;
             }
             continue;
         }
@@ -54,7 +55,8 @@ RowMap ParseRowMap(std::string_view text) {
         auto cell = [&](std::size_t i) {
             return i < cells.size() ? std::string(cells[i]) : std::string();
         };
-        rows.push_back({std::move(*source), cell(column[0]), cell(column[1]), cell(column[2])});
+        rows.push_back({std::move(*source), cell(column[0]), cell(column[1]), cell(column[2]),
+                        cell(column[3])});
     }
     return RowMap(std::move(rows));
 }

@@ -11,9 +11,9 @@ namespace sorivant {
 
 struct RowMapEntry {
     std::u16string source;  // "hiroshima/phrases.tsv:12"
-    // The LEMMA, POS and REGISTER cells as written (UTF-8), empty where the
-    // map has none.
-    std::string lemma, pos, registers;
+    // The LEMMA, POS, REGISTER and LINE_END cells as written (UTF-8), empty
+    // where the map has none.
+    std::string lemma, pos, registers, lineEnd;
 };
 
 class RowMap {
@@ -28,7 +28,7 @@ class RowMap {
     std::vector<RowMapEntry> rows_;
 };
 
-// Parses a row map (UTF-8): "# ROW	SOURCE	LEMMA	POS	REGISTER" heads it,
+// Parses a row map (UTF-8): "# ROW	SOURCE	LEMMA	POS	REGISTER	LINE_END" heads it,
 // and the columns after SOURCE are found by those names, so a map without
 // some of them still gives the rest. Empty (no rows) when the text is not
 // one: a row out of order, a line without its columns, bytes that are not UTF-8.

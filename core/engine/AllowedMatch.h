@@ -16,14 +16,23 @@ class AllowedMatch {
   public:
     AllowedMatch(const Dictionary& dic, CandidateFilter& filter) : dic_(dic), filter_(filter) {}
 
-    // The row for text[at...], at a double-byte character, or
-    // PrefixIndex::kNoRow; text is the text filter was started on.
-    std::uint32_t Find(std::u16string_view text, std::size_t at);
+    struct Choice {
+        std::uint32_t row;   // PrefixIndex::kNoRow when none
+        const DicRow* form;  // the row as it applies here; null when none
+    };
+
+    // The row for text[at...], at a double-byte character; text is the
+    // text filter was started on.
+    Choice Find(std::u16string_view text, std::size_t at);
+
+    CandidateFilter& Filter() const { return filter_; }
 
   private:
     const Dictionary& dic_;
     CandidateFilter& filter_;
-    std::vector<std::uint32_t> rows_;  // kept between calls so that a scan allocates once
+    // Kept between calls so that a scan allocates once.
+    std::vector<std::uint32_t> rows_;
+    std::vector<RowForm> forms_;
 };
 
 }  // namespace sorivant

@@ -12,16 +12,25 @@ namespace sorivant {
 
 // Why a filter held a row back, for a dictionary's author.
 enum class HeldBackReason : std::uint8_t {
-    InsideWord,   // its change starts or ends inside a word
-    Word,         // the word read there is not the row's
-    Register,     // the sentence's register is not one of the row's
-    SentenceEnd,  // the row applies only where a sentence ends at a line end
+    InsideWord,  // its change starts or ends inside a word
+    Word,        // the word read there is not the row's
+    Register,    // the sentence's register is not one of the row's
 };
 
 struct HeldBack {
     std::size_t position;  // 0-based, in UTF-16 units of the text the filter was started on
     std::uint32_t row;     // 0-based
     HeldBackReason reason;
+};
+
+struct DicRow;
+
+// A row in another form than the dictionary's, offered at a place: a row
+// ending in 。 as it stands where a line end ends the sentence (rows cannot
+// hold a line end).
+struct RowForm {
+    std::uint32_t row;   // 0-based: where it stands in file order
+    const DicRow* form;  // its source and dialect there; lives as long as the filter
 };
 
 class CandidateFilter {
@@ -38,6 +47,13 @@ class CandidateFilter {
 
     // Appends every row held back from now on to heldBack; null stops.
     virtual void KeepHeldBack(std::vector<HeldBack>* heldBack) = 0;
+
+    // Whether a row in another form may start with c; a quick test the scan
+    // makes of every character before it looks further.
+    virtual bool MayOfferAt(char16_t) const { return false; }
+    // Appends the rows that apply at pos in another form, which the filter
+    // allows there; they compete with the dictionary's rows in file order.
+    virtual void OfferForms(std::size_t, std::vector<RowForm>&) {}
 };
 
 }  // namespace sorivant

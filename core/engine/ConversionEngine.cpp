@@ -24,17 +24,21 @@ namespace {
 
 // The first matching row, as the specified scan takes it.
 struct FirstRow {
+    const std::vector<DicRow>& rows;
     const PrefixIndex& index;
-    std::uint32_t operator()(const char16_t* s, std::size_t n, std::size_t at) const {
-        return index.Find({s + at, n - at});
+    static constexpr bool Offers(char16_t) { return false; }
+    const DicRow* operator()(const char16_t* s, std::size_t n, std::size_t at) const {
+        const std::uint32_t row = index.Find({s + at, n - at});
+        return row == PrefixIndex::kNoRow ? nullptr : &rows[row];
     }
 };
 
-// The first matching row a filter allows.
+// The first matching row a filter allows, in the form it takes there.
 struct FirstAllowedRow {
     AllowedMatch& match;
-    std::uint32_t operator()(const char16_t* s, std::size_t n, std::size_t at) const {
-        return match.Find({s, n}, at);
+    bool Offers(char16_t c) const { return match.Filter().MayOfferAt(c); }
+    const DicRow* operator()(const char16_t* s, std::size_t n, std::size_t at) const {
+        return match.Find({s, n}, at).form;
     }
 };
 
@@ -43,7 +47,6 @@ struct FirstAllowedRow {
 template <class Lookup>
 std::size_t ConvertRange(const Dictionary& dic, const char16_t* s, std::size_t n, std::size_t pos,
                          std::size_t stop, std::u16string& out, Lookup lookup) {
-    const std::vector<DicRow>& rows = dic.DicTable();
     const PrefixIndex& index = dic.Index();
     // Characters that are not replaced are copied a run at a time.
     std::size_t copyFrom = pos;
@@ -57,19 +60,22 @@ std::size_t ConvertRange(const Dictionary& dic, const char16_t* s, std::size_t n
         // Away from the end the two following characters need no bounds test.
         for (const std::size_t safeEnd = std::min(blockEnd, n - std::min<std::size_t>(n, 2));
              i < safeEnd; ++i)
-            candidates |= std::uint64_t{index.MayMatchAt(s[i], s[i + 1], s[i + 2])} << (i - base);
+            candidates |=
+                std::uint64_t{index.MayMatchAt(s[i], s[i + 1], s[i + 2]) || lookup.Offers(s[i])}
+                << (i - base);
         for (; i < blockEnd; ++i) {
             const char16_t c1 = i + 1 < n ? s[i + 1] : u'\0';
             const char16_t c2 = i + 2 < n ? s[i + 2] : u'\0';
-            candidates |= std::uint64_t{index.MayMatchAt(s[i], c1, c2)} << (i - base);
+            candidates |= std::uint64_t{index.MayMatchAt(s[i], c1, c2) || lookup.Offers(s[i])}
+                          << (i - base);
         }
         for (; candidates != 0; candidates &= candidates - 1) {
             const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(candidates));
             if (at < pos) continue;  // inside the previous replacement
-            const std::uint32_t row = lookup(s, n, at);
+            const DicRow* hit = lookup(s, n, at);
             // An empty replacement ends the search yet copies the character.
-            if (row == PrefixIndex::kNoRow || rows[row].DialectText.empty()) continue;
-            const DicRow& matched = rows[row];
+            if (hit == nullptr || hit->DialectText.empty()) continue;
+            const DicRow& matched = *hit;
             out.append(s + copyFrom, at - copyFrom);
             out += matched.DialectText;
             pos = at + matched.SourceText.size();
@@ -84,7 +90,8 @@ std::size_t ConvertRange(const Dictionary& dic, const char16_t* s, std::size_t n
 std::size_t ConvertRange(const Dictionary& dic, std::u16string_view text, std::size_t pos,
                          std::size_t stop, std::u16string& out, AllowedMatch* match) {
     if (match == nullptr)
-        return ConvertRange(dic, text.data(), text.size(), pos, stop, out, FirstRow{dic.Index()});
+        return ConvertRange(dic, text.data(), text.size(), pos, stop, out,
+                            FirstRow{dic.DicTable(), dic.Index()});
     return ConvertRange(dic, text.data(), text.size(), pos, stop, out, FirstAllowedRow{*match});
 }
 

@@ -20,11 +20,23 @@ class PlaceMapper::Watch final : public CandidateFilter {
     void Start(std::u16string_view text) override { inner_->Start(text); }
     bool Allows(std::uint32_t row, std::size_t pos, std::size_t length) override {
         if (!inner_->Allows(row, pos, length)) return false;
-        allowed.emplace_back(pos, row);
+        allowed.push_back({pos, row, nullptr});
         return true;
     }
     void KeepHeldBack(std::vector<HeldBack>* heldBack) override { inner_->KeepHeldBack(heldBack); }
-    std::vector<std::pair<std::size_t, std::uint32_t>> allowed;  // of the last range converted
+    bool MayOfferAt(char16_t c) const override { return inner_->MayOfferAt(c); }
+    void OfferForms(std::size_t pos, std::vector<RowForm>& out) override {
+        const std::size_t before = out.size();
+        inner_->OfferForms(pos, out);
+        for (std::size_t i = before; i < out.size(); ++i)
+            allowed.push_back({pos, out[i].row, out[i].form});
+    }
+    struct Allowed {
+        std::size_t pos;
+        std::uint32_t row;
+        const DicRow* form;  // null: the row as the dictionary has it
+    };
+    std::vector<Allowed> allowed;  // of the last range converted
 
   private:
     std::unique_ptr<CandidateFilter> inner_;
@@ -86,8 +98,8 @@ std::size_t PlaceMapper::LastDialectLength(std::size_t from) const {
     }
     // The row that replaced text last: allowed, with a dialect text, ending at pos_.
     for (auto it = watch_->allowed.rbegin(); it != watch_->allowed.rend(); ++it) {
-        const DicRow& row = rows[it->second];
-        if (!row.DialectText.empty() && it->first + row.SourceText.size() == pos_)
+        const DicRow& row = it->form != nullptr ? *it->form : rows[it->row];
+        if (!row.DialectText.empty() && it->pos + row.SourceText.size() == pos_)
             return row.DialectText.size();
     }
     return 0;

@@ -36,26 +36,30 @@ std::size_t SubstitutionFinder::Find(std::u16string_view part, std::size_t until
         filter_->KeepHeldBack(heldBack_ != nullptr ? &held_ : nullptr);
         allowed.emplace(dic_, *filter_);
     }
-    auto firstMatch = [&]() -> std::optional<std::size_t> {
-        if (!allowed) return dic_.FindFirstMatch(part.substr(pos));
-        if (!IsDoubleByteChar(part[pos])) return std::nullopt;
+    // The row found at pos and its form there.
+    auto firstMatch = [&]() -> AllowedMatch::Choice {
+        if (!allowed) {
+            const auto row = dic_.FindFirstMatch(part.substr(pos));
+            if (!row) return {PrefixIndex::kNoRow, nullptr};
+            return {static_cast<std::uint32_t>(*row), &rows[*row]};
+        }
+        if (!IsDoubleByteChar(part[pos])) return {PrefixIndex::kNoRow, nullptr};
         held_.clear();
-        const std::uint32_t row = allowed->Find(part, pos);
+        const AllowedMatch::Choice choice = allowed->Find(part, pos);
         if (heldBack_ != nullptr)
             for (const HeldBack& h : held_)
                 heldBack_->push_back({position_ + 1, line_, column_, h.row + 1, h.reason});
-        if (row == PrefixIndex::kNoRow) return std::nullopt;
-        return row;
+        return choice;
     };
     while (pos < until) {
-        const auto row = firstMatch();
-        if (!row || rows[*row].DialectText.empty()) {
+        const AllowedMatch::Choice choice = firstMatch();
+        if (choice.form == nullptr || choice.form->DialectText.empty()) {
             Pass(part.substr(pos, 1));
             ++pos;
             continue;
         }
-        found.push_back({position_ + 1, line_, column_, *row + 1});
-        const std::size_t length = rows[*row].SourceText.size();
+        found.push_back({position_ + 1, line_, column_, std::size_t{choice.row} + 1});
+        const std::size_t length = choice.form->SourceText.size();
         Pass(part.substr(pos, length));
         pos += length;
     }

@@ -13,11 +13,12 @@ namespace sorivant::analysis {
 namespace {
 
 TEST(RowMapWords, ColumnsAreFoundByTheirNames) {
-    const auto five = RowMapWords(ParseRowMap("# ROW\tSOURCE\tLEMMA\tPOS\tREGISTER\n"
-                                              "1\tforms/a.tsv:1\tいる\t動詞,自立\tcasual,polite\n"
-                                              "2\tforms/a.tsv:2\t\t\t\n"
-                                              "3\tforms/a.tsv:3\tから\t助詞,接続助詞\twritten\r\n"),
-                                  3);
+    const auto five =
+        RowMapWords(ParseRowMap("# ROW\tSOURCE\tLEMMA\tPOS\tREGISTER\tLINE_END\n"
+                                "1\tforms/a.tsv:1\tいる\t動詞,自立\tcasual,polite\t\n"
+                                "2\tforms/a.tsv:2\t\t\t\t\n"
+                                "3\tforms/a.tsv:3\tだ。\t助動詞\twritten\tだ,じゃ\r\n"),
+                    3);
     ASSERT_TRUE(five);
     EXPECT_EQ((*five)[0].lemma, u"いる");
     EXPECT_EQ((*five)[0].pos1, "動詞");
@@ -26,6 +27,9 @@ TEST(RowMapWords, ColumnsAreFoundByTheirNames) {
     EXPECT_TRUE((*five)[1].lemma.empty());
     EXPECT_EQ((*five)[1].registers, 0);
     EXPECT_EQ((*five)[2].registers, kWritten);
+    EXPECT_EQ((*five)[2].lineEnd.SourceText, u"だ");
+    EXPECT_EQ((*five)[2].lineEnd.DialectText, u"じゃ");
+    EXPECT_TRUE((*five)[0].lineEnd.SourceText.empty());
 
     // A map from before the REGISTER column: every register.
     const auto four =

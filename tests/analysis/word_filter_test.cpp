@@ -2,6 +2,7 @@
 
 #include "analysis/WordFilter.h"
 #include "core/engine/ConversionEngine.h"
+#include "core/engine/Substitutions.h"
 #include "tests/support/TestText.h"
 
 namespace sorivant::analysis {
@@ -127,14 +128,30 @@ TEST(WordFilter, TheSentencesRegisterMustBeTheRows) {
     }
 }
 
-TEST(WordFilter, ARowForTheSentenceEndAppliesOnlyAtALineEnd) {
-    const DictionaryPtr dic = ParseDictionary(Sjis("だ,じゃ\n"), "t.dic");
-    RowWord atEnd = *ParseRowWord("だ", "助動詞", "");
-    atEnd.sentenceEnd = true;
+TEST(WordFilter, ARowEndingInAStopAppliesInItsLineEndFormWhereALineEndEndsTheSentence) {
+    // Rows cannot hold a line end: the row map gives だ。 → じゃ。 its form there.
+    const DictionaryPtr dic = ParseDictionary(Sjis("だ。,じゃ。\nだよ,じゃよ\n"), "t.dic");
     MorphemeReader reader;
-    WordFilter filter(dic, std::make_shared<RowWords>(std::vector<RowWord>{atEnd}, reader));
-    EXPECT_EQ(U8(ConvertText(dic, U("それは嘘だ\r\nだが違う\n嘘だ"), &filter)),
-              "それは嘘じゃ\r\nだが違う\n嘘じゃ");
+    std::vector<RowWord> words{*ParseRowWord("だ", "助動詞", "", "だ,じゃ"),
+                               *ParseRowWord("", "", "")};
+    WordFilter filter(dic, std::make_shared<RowWords>(std::move(words), reader));
+    const std::u16string text = U("それは嘘だ\r\n嘘だ。\nだが違う\n本当だよ\n嘘だ  \n嘘だ");
+    EXPECT_EQ(U8(ConvertText(dic, text, &filter)),
+              "それは嘘じゃ\r\n嘘じゃ。\nだが違う\n本当じゃよ\n嘘じゃ  \n嘘じゃ");
+    // The explanation names the row, its place and its form's length.
+    WordFilter explaining(dic,
+                          std::make_shared<RowWords>(
+                              std::vector<RowWord>{*ParseRowWord("だ", "助動詞", "", "だ,じゃ"),
+                                                   *ParseRowWord("", "", "")},
+                              reader));
+    const auto found = FindSubstitutions(*dic, U("嘘だ\n"), &explaining);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].position, 2u);
+    EXPECT_EQ(found[0].dictionaryLine, 1u);
+    // The exact scan has no such form.
+    EXPECT_EQ(U8(ConvertText(dic, U("嘘だ\n"))), "嘘だ\n");
+    // Nor does a row map whose form has no comma.
+    EXPECT_FALSE(ParseRowWord("だ", "助動詞", "", "だじゃ"));
 }
 
 TEST(WordFilter, AVeryLongLineIsReadInPieces) {

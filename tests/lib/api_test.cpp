@@ -214,13 +214,14 @@ TEST_F(ApiTest, ByDefaultTheConversionReadsWordsAndExactIsOneSwitchAway) {
     if (api::DefaultMode() != Mode::ReadsWords) GTEST_SKIP() << "a build without the analyser";
     const Dictionary dic;
     ASSERT_EQ(dic.mode(), Mode::ReadsWords);
-    // てる inside あてる (当てる) is part of a word; the specified scan changes it.
-    EXPECT_EQ(dic.Convert("くじであてるのは運だ。"), "くじであてるのは運じゃ。");
+    // 本当に → ほんまに is casual speech; a polite question keeps it.
+    const std::string polite = "本当に削除しますか？";
+    EXPECT_EQ(dic.Convert(polite), polite);
     const Dictionary exact = dic.WithMode(Mode::Exact);
-    EXPECT_EQ(exact.Convert("くじであてるのは運だ。"), "くじであとるのは運じゃ。");
-    EXPECT_EQ(exact.WithMode(Mode::ReadsWords).Convert("くじであてる"), "くじであてる");
-    EXPECT_EQ(dic.Explain("くじであてる").size(), 0u);
-    EXPECT_EQ(exact.Explain("くじであてる").size(), 1u);
+    EXPECT_EQ(exact.Convert(polite), "ほんまに削除しますか？");
+    EXPECT_EQ(exact.WithMode(Mode::ReadsWords).Convert(polite), polite);
+    EXPECT_EQ(dic.Explain(polite).size(), 0u);
+    EXPECT_EQ(exact.Explain(polite).size(), 1u);
     // A dictionary without a row map gets the rule on boundaries alone.
     const Dictionary mine = Dictionary::FromBytes(test::Sjis("てる,とる\r\n"), "mine.dic");
     EXPECT_EQ(mine.Convert("あてる、見てる"), "あてる、見とる");
@@ -228,8 +229,8 @@ TEST_F(ApiTest, ByDefaultTheConversionReadsWordsAndExactIsOneSwitchAway) {
                   .Convert("あてる"),
               "あとる");
     // Streams and bytes go the same way.
-    EXPECT_EQ(dic.ConvertBytes("くじであてる\n"), "くじであてる\n");
-    EXPECT_EQ(exact.ConvertBytes("くじであてる\n"), "くじであとる\n");
+    EXPECT_EQ(dic.ConvertBytes(polite + "\n"), polite + "\n");
+    EXPECT_EQ(exact.ConvertBytes(polite + "\n"), "ほんまに削除しますか？\n");
 }
 
 TEST_F(ApiTest, OneDictionaryConvertsOnManyThreadsAtOnce) {

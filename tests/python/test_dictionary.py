@@ -159,10 +159,10 @@ def test_check_reports_what_an_author_needs(tmp_path):
 def test_by_default_the_conversion_reads_words():
     d = sorivant.Dictionary()
     assert not d.exact
-    # てる inside あてる (当てる) is part of a word; the plain scan changes it.
-    assert d.convert("くじであてるのは運だ。") == "くじであてるのは運じゃ。"
-    assert sorivant.Dictionary(exact=True).convert("くじであてるのは運だ。") == "くじであとるのは運じゃ。"
-    assert sorivant.convert("くじであてる") == "くじであてる"
+    # A polite question keeps 本当に; the plain scan says ほんまに wherever it stands.
+    assert d.convert("本当に削除しますか？") == "本当に削除しますか？"
+    assert sorivant.Dictionary(exact=True).convert("本当に削除しますか？") == "ほんまに削除しますか？"
+    assert sorivant.convert("本当に削除しますか？") == "本当に削除しますか？"
     copy = pickle.loads(pickle.dumps(sorivant.Dictionary("備後弁.dic", exact=True)))
     assert copy.exact and copy.path.name == "備後弁.dic"
 
