@@ -42,9 +42,9 @@ int Convert(const Options& opt, const lib::ConversionPtr& conversion, const RowM
     const std::unique_ptr<CandidateFilter> filter = conversion->NewFilter();
     ExplainStep explain(dic, &rows, filter.get());
     lib::ConversionStep convert(conversion);
-    const lib::ConvertOutcome outcome =
-        lib::ConvertFile(dic, {opt.input, opt.output, opt.encoding,
-                               opt.explain ? static_cast<TextStep*>(&explain) : &convert, streams});
+    const lib::ConvertOutcome outcome = lib::ConvertFile(
+        dic, {opt.input, opt.output, opt.encoding,
+              opt.explain ? static_cast<TextStep*>(&explain) : convert.ForStreams(), streams});
     const std::string inName = opt.input ? DisplayPath(*opt.input) : kStandardInput;
     const std::string outName = opt.output ? DisplayPath(*opt.output) : kStandardOutput;
     for (const std::string& message : OutcomeMessages(outcome, inName, outName)) Complain(message);
@@ -73,7 +73,7 @@ int ConvertBatch(const Options& opt, const lib::ConversionPtr& conversion) {
     };
     report.progress = [&](std::size_t done, std::size_t total) { progress.Update(done, total); };
     const lib::BatchSummary summary =
-        lib::RunBatch(dic, plan, opt.encoding, UsableProcessors(), report, &convert);
+        lib::RunBatch(dic, plan, opt.encoding, UsableProcessors(), report, convert.ForStreams());
     progress.Clear();
     Complain(SummaryText(summary));
     return summary.failed > 0 ? kInputOutput : kOk;

@@ -40,6 +40,13 @@ struct Dictionary::Loaded {
     lib::ConversionPtr conversion;
     // Shared by the threads converting with it; each borrows a filter.
     mutable lib::ConversionStep step;
+
+    // The plain scan takes the stream's own way, over code page 932 bytes where it can.
+    StreamResult ConvertStream(ByteSource& in, ByteSink& out) const {
+        if (TextStep* reading = step.ForStreams())
+            return lib::TransformStream(*dic, *reading, in, out, std::nullopt);
+        return lib::ConvertStream(*dic, in, out, std::nullopt);
+    }
 };
 
 namespace {
@@ -143,7 +150,7 @@ std::string Dictionary::Convert(std::string_view utf8) const {
 void Dictionary::Convert(std::istream& in, std::ostream& out) const {
     lib::IstreamSource source(in);
     lib::OstreamSink sink(out);
-    ThrowUnlessOk(lib::TransformStream(*loaded_->dic, loaded_->step, source, sink, std::nullopt));
+    ThrowUnlessOk(loaded_->ConvertStream(source, sink));
 }
 
 std::string Dictionary::ConvertBytes(std::string_view bytes) const {
@@ -151,7 +158,7 @@ std::string Dictionary::ConvertBytes(std::string_view bytes) const {
     out.reserve(bytes.size() + bytes.size() / 4);
     StringSource source(bytes);
     StringSink sink(out);
-    ThrowUnlessOk(lib::TransformStream(*loaded_->dic, loaded_->step, source, sink, std::nullopt));
+    ThrowUnlessOk(loaded_->ConvertStream(source, sink));
     return out;
 }
 

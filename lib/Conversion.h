@@ -72,6 +72,10 @@ class ConversionStep final : public TextStep {
     bool Independent() const override { return true; }
     bool Heavy() const override { return conversion_->Mode() == ConversionMode::ReadsWords; }
 
+    // For a stream or a file: this step, or null where the conversion is
+    // exact, so that the plain scan takes its own faster way.
+    TextStep* ForStreams() { return Heavy() ? this : nullptr; }
+
   private:
     ConversionPtr conversion_;
     std::mutex mutex_;
