@@ -17,6 +17,9 @@ struct Morpheme {
     std::string_view cform;    // conjugation form (活用形)
     std::string_view base;     // the base form as written (原形)
     std::string_view reading;  // in katakana, of the surface
+    // For a part of a unit split in two or more (ちょっとした), the unit's
+    // own base form and part of speech as IPAdic reads it; empty otherwise.
+    std::string_view unitBase, unitPos1;
 
     bool Inflects() const {
         return (pos1 == "動詞" || pos1 == "形容詞" || pos1 == "助動詞") && !ctype.empty() &&

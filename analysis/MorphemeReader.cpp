@@ -128,7 +128,8 @@ const Split kSplits[] = {
        {u"て", "助詞", "接続助詞", "", "", "て"}}}},
 };
 
-void PushParts(const Split& split, std::uint32_t start, std::vector<Morpheme>& out) {
+void PushParts(const Split& split, const Morpheme& unit, std::vector<Morpheme>& out) {
+    std::uint32_t start = unit.start;
     for (const Part& part : split.parts) {
         if (part.surface.empty()) break;
         Morpheme m;
@@ -139,6 +140,8 @@ void PushParts(const Split& split, std::uint32_t start, std::vector<Morpheme>& o
         m.ctype = part.ctype;
         m.cform = part.cform;
         m.base = part.base;
+        m.unitBase = unit.base;
+        m.unitPos1 = unit.pos1;
         out.push_back(m);
         start = m.end;
     }
@@ -260,7 +263,7 @@ const std::vector<Morpheme>& MorphemeReader::Read(std::u16string_view line) {
         const auto split = std::find_if(std::begin(kSplits), std::end(kSplits),
                                         [&](const Split& s) { return s.whole == surface; });
         if (split != std::end(kSplits)) {
-            PushParts(*split, m.start, morphemes_);
+            PushParts(*split, m, morphemes_);
         } else if (!SplitNakunaru(m, surface, morphemes_)) {
             morphemes_.push_back(m);
         }

@@ -166,6 +166,9 @@ bool IsRowWord(const ReadLine& line, std::size_t start, std::size_t end, const R
         const std::u16string base = m.base.empty() ? std::u16string(surface) : U16(m.base);
         const bool samePos = SamePos(pos1, pos2, m);
         if (samePos && SpelledAlike(lemma, base, surface)) return true;
+        // A part of a unit the row map reads whole (ちょっとした 連体詞).
+        if (!m.unitBase.empty() && (pos1.empty() || pos1 == m.unitPos1) && lemma == U16(m.unitBase))
+            return true;
         if (InOtherGuise(lemma, pos1, m, base, surface)) return true;
         if (samePos && !lemmaReading.empty() && BaseReading(m, base, surface) == lemmaReading)
             return true;
