@@ -4,7 +4,7 @@
 // burns while idle, and its peak memory against the file's size. A 1 ms timer
 // records when the event loop got to run; the longest gap between two runs is
 // the longest freeze.
-//   sorivant-window-bench [SHAPE [MEGACHARS]]
+//   sorivant-window-bench [SHAPE [MEGACHARS [exact]]]
 //     lines      short lines, 10 million characters by default
 //     long-line  one line without a line end, 5 million by default
 //     few-ends   lines of a million characters, 25 million by default (a 50 MB file)
@@ -12,7 +12,8 @@
 //     blank      empty lines only, 10 million line ends by default
 //     mixed-ends short lines ending in CR LF and LF by turns, 10 million by
 //                default: a file whose bytes are kept for the save
-// One shape a run, so the peak memory is that shape's own.
+// One shape a run, so the peak memory is that shape's own. The conversion
+// reads words, as the window's does by default, unless exact is given.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -183,6 +184,7 @@ int main(int argc, char* argv[]) {
     const double fileMb = QFileInfo(dialogs.openPath).size() / (1024.0 * 1024.0);
 
     sorivant::Module1 state;
+    state.Exact = argc > 3 && QString::fromLocal8Bit(argv[3]) == QStringLiteral("exact");
     // The shipped dictionary when it lies beside the program, else the small one.
     const bool shipped = QFile::exists(
         QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("広島弁.dic")));

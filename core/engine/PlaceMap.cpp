@@ -8,8 +8,9 @@
 
 namespace sorivant {
 namespace {
-// Input converted between clock reads.
+// Input converted between clock reads; reading words takes ten times as long.
 constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kFilteredChunk = 4 * 1024;
 }  // namespace
 
 // Passes the filter's answers on, keeping where the rows it allowed stand, so
@@ -74,7 +75,8 @@ void PlaceMapper::Step() {
         const std::size_t from = pos_;
         scratch_.clear();
         if (watch_) watch_->allowed.clear();
-        pos_ = ConvertTextRange(*dic_, input_, from, from + std::min(kChunk, target - from),
+        const std::size_t chunk = watch_ ? kFilteredChunk : kChunk;
+        pos_ = ConvertTextRange(*dic_, input_, from, from + std::min(chunk, target - from),
                                 scratch_, watch_.get());
         out_ += scratch_.size();
         if (pos_ > target) {
