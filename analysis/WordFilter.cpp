@@ -109,11 +109,17 @@ void WordFilter::OfferForms(std::size_t pos, std::vector<RowForm>& out) {
 }
 
 bool WordFilter::Judge(std::uint32_t row, std::size_t pos, const DicRow& form) {
-    // A row that writes back what it reads only keeps later rows away.
-    if (form.DialectText == form.SourceText) return true;
+    // A row that writes back what it reads (a guard) only keeps later rows
+    // away; its register alone may hold it back.
+    const bool guard = form.DialectText == form.SourceText;
+    if (guard && (!words_ || (*words_)[row].registers == 0)) return true;
     ReadPieceAt(pos);
     const std::size_t local = pos - pieceStart_;
     const ReadLine line{text_.substr(pieceStart_, pieceEnd_ - pieceStart_), *morphemes_};
+    if (guard) {
+        if (((*words_)[row].registers & RegisterAt(local)) != 0) return true;
+        return Refuse(pos, row, HeldBackReason::Register);
+    }
     if (ChangesInsideWord(line, local, form.SourceText, form.DialectText))
         return Refuse(pos, row, HeldBackReason::InsideWord);
     if (!words_) return true;

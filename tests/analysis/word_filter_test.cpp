@@ -112,6 +112,16 @@ TEST(WordFilter, TheRowsWordMustBeTheWordRead) {
     }
 }
 
+TEST(WordFilter, AGuardWithARegisterKeepsOnlyThatRegister) {
+    // The guard keeps とても寒い as written, but only where the sentence is not casual.
+    const DictionaryPtr dic = ParseDictionary(Sjis("とても寒い,とても寒い\nとても,ぶち\n"), "t.dic");
+    WordFilter filter(dic, Words({{"", "", "polite,written"}, {"", "", "casual"}}));
+    EXPECT_EQ(U8(ConvertText(dic, U("とても寒いです。とても寒いよね。"), &filter)),
+              "とても寒いです。ぶち寒いよね。");
+    WordFilter plain(dic, Words({{"", "", ""}, {"", "", "casual"}}));
+    EXPECT_EQ(U8(ConvertText(dic, U("とても寒いよね。"), &plain)), "とても寒いよね。");
+}
+
 TEST(WordFilter, TheSentencesRegisterMustBeTheRows) {
     const DictionaryPtr dic = ParseDictionary(Sjis("とても,ぶち\n"), "t.dic");
     WordFilter filter(dic, Words({{"", "", "casual"}}));
