@@ -146,22 +146,9 @@ void CheckBytes(const Dictionary& dic, std::string_view bytes, std::size_t step)
 std::u16string FilteredLinear(const std::vector<DicRow>& rows, std::u16string_view text,
                               CandidateFilter& filter) {
     filter.Start(text);
-    std::u16string out;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const DicRow* hit = nullptr;
-        if (IsDoubleByteChar(text[pos]))
-            for (std::uint32_t r = 0; r < rows.size() && hit == nullptr; ++r)
-                if (text.substr(pos, rows[r].SourceText.size()) == rows[r].SourceText &&
-                    filter.Allows(r, pos, rows[r].SourceText.size()))
-                    hit = &rows[r];
-        if (hit != nullptr && !hit->DialectText.empty()) {
-            out += hit->DialectText;
-            pos += hit->SourceText.size();
-        } else {
-            out.push_back(text[pos++]);
-        }
-    }
-    return out;
+    return test::LinearConvertAsking(rows, text, [&](std::uint32_t row, std::size_t pos) {
+        return filter.Allows(row, pos, rows[row].SourceText.size());
+    });
 }
 
 void CheckReadingWords(const DictionaryPtr& dic, const std::u16string& text) {

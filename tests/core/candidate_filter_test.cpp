@@ -9,6 +9,7 @@
 #include "core/engine/ConversionEngine.h"
 #include "core/engine/PlaceMap.h"
 #include "core/engine/Substitutions.h"
+#include "tests/support/LinearReference.h"
 #include "tests/support/TestText.h"
 
 namespace sorivant {
@@ -44,25 +45,8 @@ class RuleFilter : public CandidateFilter {
 // The specified scan with the filter's question put before each match.
 std::u16string FilteredReference(const std::vector<DicRow>& rows, std::u16string_view text,
                                  const RuleFilter::Rule& refuse) {
-    std::u16string out;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const DicRow* hit = nullptr;
-        if (IsDoubleByteChar(text[pos])) {
-            for (std::uint32_t r = 0; r < rows.size(); ++r) {
-                if (text.substr(pos, rows[r].SourceText.size()) != rows[r].SourceText) continue;
-                if (refuse(r, pos)) continue;
-                hit = &rows[r];
-                break;
-            }
-        }
-        if (hit != nullptr && !hit->DialectText.empty()) {
-            out += hit->DialectText;
-            pos += hit->SourceText.size();
-        } else {
-            out.push_back(text[pos++]);
-        }
-    }
-    return out;
+    return test::LinearConvertAsking(
+        rows, text, [&](std::uint32_t row, std::size_t pos) { return !refuse(row, pos); });
 }
 
 TEST(CandidateFilter, RefusedRowsGiveWayToTheNextInFileOrder) {
