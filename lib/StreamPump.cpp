@@ -9,6 +9,7 @@
 #include "core/stream/BlockStepper.h"
 #include "core/stream/StreamDecoder.h"
 #include "lib/BlockQueue.h"
+#include "lib/PartWorkers.h"
 #include "os/Processors.h"
 
 namespace sorivant::lib {
@@ -113,15 +114,16 @@ class PartsStepper : public BlockStepper {
             part.scan = {};
             work(k, part);
         };
-        std::vector<std::thread> helpers;
-        for (std::size_t k = 1; k < count; ++k) helpers.emplace_back(run, k);
-        run(0);
-        for (std::thread& t : helpers) t.join();
+        if (count == 1)
+            run(0);
+        else
+            workers_.Run(count, run);
     }
 
     std::size_t usable_ = 1;  // cores this conversion may use
     std::size_t threads_ = 1;
     std::vector<Part> parts_;
+    PartWorkers workers_;  // last, so that its threads stop before the parts go
 };
 
 class BlockConverter {

@@ -37,7 +37,8 @@ bool DependsOnInput(std::u16string_view dialect, const std::bitset<0x10000>& sev
 
 }  // namespace
 
-Cp932PrefixIndex::Cp932PrefixIndex(const std::vector<DicRow>& rows) {
+Cp932PrefixIndex::Cp932PrefixIndex(const std::vector<DicRow>& rows)
+    : windows_(cp932::EncodeTable()) {
     static_assert(Dictionary::kMaxRows < kNoTerm, "row numbers must fit a record");
     Dictionary::CheckRowCount(rows.size(), "");
     // A row with an empty source is the first to match everywhere it is not
@@ -193,7 +194,6 @@ Cp932PrefixIndex::Match Cp932PrefixIndex::Find(const unsigned char* p, std::size
     const std::uint32_t root = roots_[static_cast<std::size_t>(Slot(code0))];
     Match best;
     if (root == kNone) return best;
-    const std::uint16_t* windows = cp932::EncodeTable();
     const std::uint16_t* rec = trie_.data() + root;
     for (std::size_t i = at + 2;;) {
         if (rec[0] != kNoTerm && rec[0] < best.row) best = {rec[0], i - at};
@@ -215,7 +215,7 @@ Cp932PrefixIndex::Match Cp932PrefixIndex::Find(const unsigned char* p, std::size
                 const char16_t c =
                     cp932::kDouble[cp932::LeadIndex(b) * cp932::kTrailCount + (t - 0x40)];
                 if (c == 0) break;
-                code = windows[c];
+                code = windows_[c];
             }
         }
         const std::uint16_t* codes = rec + 2;

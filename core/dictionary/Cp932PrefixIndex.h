@@ -89,6 +89,7 @@ class Cp932PrefixIndex {
     Bits singles_{};
     Bits pairs_{};
     Bits triples_{};
+    const std::uint16_t* windows_;      // the code Windows writes for each character
     std::vector<std::uint32_t> roots_;  // record of each double-byte code, by its slot
     std::vector<std::uint16_t> trie_;
     std::string dialect_;
