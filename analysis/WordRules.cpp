@@ -79,9 +79,15 @@ namespace {
 
 bool SamePos(std::string_view pos1, std::string_view pos2, const Morpheme& m) {
     // The first level decides; the second only among particles (格助詞 から
-    // against 接続助詞 から), as nouns' second levels differ from word to word.
+    // against 接続助詞 から), as nouns' second levels differ from word to word,
+    // and for an auxiliary, which IPAdic does not subdivide, it names its
+    // conjugation type (助動詞,特殊・ダ: the copula だ, not the past's).
     if (pos1.empty()) return true;
-    return pos1 == m.pos1 && (pos2.empty() || pos1 != "助詞" || pos2 == m.pos2);
+    if (pos1 != m.pos1) return false;
+    if (pos2.empty()) return true;
+    if (pos1 == "助詞") return pos2 == m.pos2;
+    if (pos1 == "助動詞") return pos2 == m.ctype;
+    return true;
 }
 
 bool InAliasGroup(std::u16string_view word) {

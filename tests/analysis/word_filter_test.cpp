@@ -78,6 +78,16 @@ TEST(WordFilter, TheRowsWordMustBeTheWordRead) {
          {{"いる", "動詞,自立", ""}},
          "家にいる。",
          "家におる。"},
+        {"the copula だ converts",
+         "だ。,じゃ。\n",
+         {{"だ", "助動詞,特殊・ダ", ""}},
+         "これは本だ。",
+         "これは本じゃ。"},
+        {"the past's だ does not",
+         "だ。,じゃ。\n",
+         {{"だ", "助動詞,特殊・ダ", ""}},
+         "本を読んだ。",
+         "本を読んだ。"},
         {"ので of のである is not because",
          "ので,けぇ\n",
          {{"ので", "助詞,接続助詞", ""}},
@@ -114,7 +124,8 @@ TEST(WordFilter, TheRowsWordMustBeTheWordRead) {
 
 TEST(WordFilter, AGuardWithARegisterKeepsOnlyThatRegister) {
     // The guard keeps とても寒い as written, but only where the sentence is not casual.
-    const DictionaryPtr dic = ParseDictionary(Sjis("とても寒い,とても寒い\nとても,ぶち\n"), "t.dic");
+    const DictionaryPtr dic =
+        ParseDictionary(Sjis("とても寒い,とても寒い\nとても,ぶち\n"), "t.dic");
     WordFilter filter(dic, Words({{"", "", "polite,written"}, {"", "", "casual"}}));
     EXPECT_EQ(U8(ConvertText(dic, U("とても寒いです。とても寒いよね。"), &filter)),
               "とても寒いです。ぶち寒いよね。");
