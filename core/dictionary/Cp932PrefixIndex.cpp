@@ -59,7 +59,23 @@ Cp932PrefixIndex::Cp932PrefixIndex(const std::vector<DicRow>& rows)
     Build(rows, used);
 }
 
-void Cp932PrefixIndex::SetFilters(std::u16string_view source) {
+void Cp932PrefixIndex::SetFilters(std::u16string_view source, const std::bitset<0x10000>& several) {
+    // Mostly each character has one code, and only that is set.
+    const std::u16string_view start = source.substr(0, 3);
+    if (std::none_of(start.begin(), start.end(), [&](char16_t c) { return several[c]; })) {
+        const std::uint32_t c0 = windows_[source[0]];
+        if (c0 <= 0xFF) return;  // a match starts at a lead byte
+        if (source.size() == 1) {
+            Set(singles_, c0);
+            return;
+        }
+        const std::uint32_t h2 = PairHash(c0, windows_[source[1]]);
+        if (source.size() == 2)
+            Set(pairs_, h2 >> 16);
+        else
+            Set(triples_, TripleHash(h2, windows_[source[2]]) >> 16);
+        return;
+    }
     const cp932::CodesOfChar first = cp932::CodesOf(source[0]);
     const cp932::CodesOfChar second = source.size() > 1 ? cp932::CodesOf(source[1]) : first;
     const cp932::CodesOfChar third = source.size() > 2 ? cp932::CodesOf(source[2]) : first;
@@ -98,7 +114,7 @@ void Cp932PrefixIndex::Build(const std::vector<DicRow>& rows, std::size_t usedRo
         const std::u16string& src = rows[r].SourceText;
         keyStart.push_back(static_cast<std::uint32_t>(keys.size()));
         if (!Matchable(src, windows)) continue;
-        SetFilters(src);
+        SetFilters(src, several);
         if (DependsOnInput(rows[r].DialectText, several)) usable_ = false;
         for (const char16_t c : src) keys.push_back(windows[c]);
         order.push_back(r);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -84,7 +85,7 @@ class Cp932PrefixIndex {
     }
 
     void Build(const std::vector<DicRow>& rows, std::size_t usedRows);
-    void SetFilters(std::u16string_view source);
+    void SetFilters(std::u16string_view source, const std::bitset<0x10000>& several);
 
     Bits singles_{};
     Bits pairs_{};
