@@ -135,11 +135,14 @@ std::vector<std::string> OutcomeMessages(const lib::ConvertOutcome& outcome,
             break;
         case Failure::ReadFailed:
             said.push_back(ReadFailure(inName, outcome.error));
+            if (outcome.notReplaced) said.push_back(NotReplaced(outName));
             break;
         case Failure::WriteFailed:
             said.push_back(WriteFailure(outName, outcome.error));
             if (!outcome.newTextKeptIn.empty())
                 said.push_back(NewTextKept(DisplayPath(outcome.newTextKeptIn)));
+            else if (outcome.notReplaced)
+                said.push_back(NotReplaced(outName));
             break;
         case Failure::Undecodable:
             said.push_back(UndecodableInput(inName, r.badByte, r.encoding));

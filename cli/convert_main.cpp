@@ -23,6 +23,7 @@
 #include "os/Platform.h"
 #include "os/Processors.h"
 #include "os/StandardStreams.h"
+#include "os/TemporaryWatch.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ int ConvertBatch(const Options& opt, const lib::ConversionPtr& conversion) {
 }
 
 int Run(int argc, char** argv) {
+    RemoveTemporariesOnSignal();
     const StandardStreams streams = PrepareStandardStreams();
     UseBinaryStandardStreams();
     const std::vector<std::string> args = Utf8Arguments(argc, argv);

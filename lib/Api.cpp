@@ -95,22 +95,53 @@ CheckResult::DeadRow::Why PublicWhy(DeadRow::Why why) {
     return CheckResult::DeadRow::Why::AfterSingleComma;
 }
 
+// The file a name or path means, and the same made absolute, so that path()
+// names the same file from any folder and in any process (a pickled
+// Dictionary). Errors name it as it was given.
+struct Located {
+    std::filesystem::path given, absolute;
+};
+Located Locate(const std::filesystem::path& nameOrPath) {
+    Located out;
+    try {
+        out.given = lib::ResolveDictionary(nameOrPath);
+    } catch (const DictionaryError& e) {
+        throw lib::FromDictionaryError(e);
+    }
+    std::error_code ec;
+    out.absolute = std::filesystem::absolute(out.given, ec).lexically_normal();
+    if (ec) out.absolute = out.given;
+    return out;
+}
+
 }  // namespace
 
 Mode DefaultMode() { return lib::CanReadWords() ? Mode::ReadsWords : Mode::Exact; }
 
-Dictionary::Dictionary() : Dictionary(std::filesystem::path()) {}
+void Dictionary::Load(const std::filesystem::path& nameOrPath, Mode mode) {
+    const Located file = Locate(nameOrPath);
+    DictionaryPtr dic = LoadFrom(file.given);
+    const RowMap rows =
+        mode == Mode::Exact ? RowMap({}) : RowMapBeside(file.given, dic->DicCount());
+    loaded_ = std::make_shared<const Loaded>(std::move(dic), file.absolute, mode, rows);
+}
+
+Dictionary::Dictionary() : Dictionary(DefaultMode()) {}
+
+Dictionary::Dictionary(Mode mode) { Load({}, mode); }
 
 Dictionary::Dictionary(const std::filesystem::path& nameOrPath, Mode mode) {
-    std::filesystem::path path;
-    try {
-        path = lib::ResolveDictionary(nameOrPath);
-    } catch (const DictionaryError& e) {
-        throw lib::FromDictionaryError(e);
-    }
-    DictionaryPtr dic = LoadFrom(path);
-    const RowMap rows = mode == Mode::Exact ? RowMap({}) : RowMapBeside(path, dic->DicCount());
-    loaded_ = std::make_shared<const Loaded>(std::move(dic), path, mode, rows);
+    // As on the command line, an empty name names nothing: Dictionary() is the default.
+    if (nameOrPath.empty())
+        throw lib::FromDictionaryError(DictionaryError(DictionaryError::Why::NoName, ""));
+    Load(nameOrPath, mode);
+}
+
+const Dictionary::Loaded& Dictionary::Use() const {
+    if (!loaded_)
+        throw Error(Error::Code::Other, "", 0,
+                    "この Dictionary は中身をほかへ移したあとなので使えません。");
+    return *loaded_;
 }
 
 Dictionary::Dictionary(std::shared_ptr<const Loaded> loaded) : loaded_(std::move(loaded)) {}
@@ -127,19 +158,19 @@ Dictionary Dictionary::FromBytes(std::string_view bytes, const std::string& name
 }
 
 Dictionary Dictionary::WithMode(Mode mode) const {
-    if (mode == loaded_->mode) return *this;
-    const RowMap rows = mode == Mode::Exact || loaded_->path.empty()
+    if (mode == Use().mode) return *this;
+    const RowMap rows = mode == Mode::Exact || Use().path.empty()
                             ? RowMap({})
-                            : RowMapBeside(loaded_->path, loaded_->dic->DicCount());
-    return Dictionary(std::make_shared<const Loaded>(loaded_->dic, loaded_->path, mode, rows));
+                            : RowMapBeside(Use().path, Use().dic->DicCount());
+    return Dictionary(std::make_shared<const Loaded>(Use().dic, Use().path, mode, rows));
 }
 
-Mode Dictionary::mode() const { return loaded_->mode; }
+Mode Dictionary::mode() const { return Use().mode; }
 
 std::u16string Dictionary::Convert(std::u16string_view text) const {
     std::u16string out;
     out.reserve(text.size() + text.size() / 4);
-    loaded_->step.Step(text, text.size(), out);
+    Use().step.Step(text, text.size(), out);
     return out;
 }
 
@@ -148,9 +179,12 @@ std::string Dictionary::Convert(std::string_view utf8) const {
 }
 
 void Dictionary::Convert(std::istream& in, std::ostream& out) const {
+    // A stream that failed before (a file that did not open) holds nothing to convert.
+    if (!in) throw Error(Error::Code::Stream, "", 0, "入力のストリームが読めない状態です。");
+    if (!out) throw Error(Error::Code::Stream, "", 0, "出力のストリームが書けない状態です。");
     lib::IstreamSource source(in);
     lib::OstreamSink sink(out);
-    ThrowUnlessOk(loaded_->ConvertStream(source, sink));
+    ThrowUnlessOk(Use().ConvertStream(source, sink));
 }
 
 std::string Dictionary::ConvertBytes(std::string_view bytes) const {
@@ -158,13 +192,13 @@ std::string Dictionary::ConvertBytes(std::string_view bytes) const {
     out.reserve(bytes.size() + bytes.size() / 4);
     StringSource source(bytes);
     StringSink sink(out);
-    ThrowUnlessOk(loaded_->ConvertStream(source, sink));
+    ThrowUnlessOk(Use().ConvertStream(source, sink));
     return out;
 }
 
 std::vector<Substitution> Dictionary::Explain(std::u16string_view text) const {
-    const sorivant::Dictionary& dic = *loaded_->dic;
-    const std::unique_ptr<CandidateFilter> filter = loaded_->conversion->NewFilter();
+    const sorivant::Dictionary& dic = *Use().dic;
+    const std::unique_ptr<CandidateFilter> filter = Use().conversion->NewFilter();
     std::vector<Substitution> out;
     for (const sorivant::Substitution& s : FindSubstitutions(dic, text, filter.get())) {
         const DicRow& row = dic.DicTable()[s.dictionaryLine - 1];
@@ -179,7 +213,7 @@ std::vector<Substitution> Dictionary::Explain(std::string_view utf8) const {
 }
 
 CheckResult Dictionary::Check() const {
-    const sorivant::Dictionary& dic = *loaded_->dic;
+    const sorivant::Dictionary& dic = *Use().dic;
     const LoadReport& report = dic.Report();
     CheckResult result;
     result.encoding = std::string(EncodingName(report.encoding));
@@ -191,9 +225,9 @@ CheckResult Dictionary::Check() const {
     return result;
 }
 
-std::size_t Dictionary::size() const { return loaded_->dic->DicCount(); }
+std::size_t Dictionary::size() const { return Use().dic->DicCount(); }
 
-const std::filesystem::path& Dictionary::path() const { return loaded_->path; }
+const std::filesystem::path& Dictionary::path() const { return Use().path; }
 
 std::vector<DictionaryFile> Dictionaries() {
     std::vector<DictionaryFile> out;

@@ -6,6 +6,7 @@
 #include "lib/StreamPump.h"
 #include "os/FileStreams.h"
 #include "os/Platform.h"
+#include "os/ReplacingFile.h"
 #include "os/SafeReplace.h"
 
 namespace sorivant::lib {
@@ -28,6 +29,30 @@ bool OutputIsInput(std::FILE* input) {
     return in && out && out->regular && *in == *out;
 }
 
+// The output file, written through the safe replace as the text comes.
+class ReplacingSink : public ByteSink {
+  public:
+    explicit ReplacingSink(ReplacingFile& file) : file_(file) {}
+    bool Write(const char* data, std::size_t size, int* error) override {
+        if (file_.Write({data, size})) return true;
+        *error = file_.result().error;
+        return false;
+    }
+    bool Flush(int*) override { return true; }
+
+  private:
+    ReplacingFile& file_;
+};
+
+// A new output gets no permission its input lacks.
+std::optional<unsigned> PermissionsOf(const std::optional<std::filesystem::path>& input) {
+    if (!input) return std::nullopt;
+    std::error_code ec;
+    const auto status = std::filesystem::status(*input, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) return std::nullopt;
+    return static_cast<unsigned>(status.permissions() & std::filesystem::perms::all);
+}
+
 }  // namespace
 
 ConvertOutcome ConvertFile(const Dictionary& dic, const ConvertRequest& request) {
@@ -43,17 +68,33 @@ ConvertOutcome ConvertFile(const Dictionary& dic, const ConvertRequest& request)
     std::FILE* const input = file ? file.get() : stdin;
     if (!request.output && OutputIsInput(input)) return Failed(Failure::SameFile);
 
+    std::optional<ReplacingFile> replacing;
+    if (request.output) {
+        replacing.emplace(*request.output,
+                          ReplaceOptions{PermissionsOf(request.input), request.removeLeftovers});
+        const ReplaceResult& opened = replacing->result();
+        if (opened.readOnly) return Failed(Failure::ReadOnly);
+        if (opened.error != 0) {
+            ConvertOutcome failed = Failed(Failure::WriteFailed, opened.error);
+            failed.notReplaced = true;
+            return failed;
+        }
+    }
+
     FileSource in(input);
     FileSink toStandardOutput(stdout);
-    std::string bytes;
-    StringSink toFile(bytes);
-    ByteSink& out = request.output ? static_cast<ByteSink&>(toFile) : toStandardOutput;
+    std::optional<ReplacingSink> toFile;
+    if (replacing) toFile.emplace(*replacing);
+    ByteSink& out = toFile ? static_cast<ByteSink&>(*toFile) : toStandardOutput;
     ConvertOutcome outcome;
     outcome.stream = request.step ? TransformStream(dic, *request.step, in, out, request.encoding)
                                   : ConvertStream(dic, in, out, request.encoding);
     const StreamResult& r = outcome.stream;
+    // Whatever stops the stream leaves a replaced file as it was.
+    outcome.notReplaced = replacing && !replacing->Direct();
     switch (r.status) {
         case StreamResult::Status::Ok:
+            outcome.notReplaced = false;
             break;
         case StreamResult::Status::ReadFailed:
             outcome.failure = Failure::ReadFailed;
@@ -65,19 +106,15 @@ ConvertOutcome ConvertFile(const Dictionary& dic, const ConvertRequest& request)
             return outcome;
         case StreamResult::Status::Undecodable:
             outcome.failure = Failure::Undecodable;
-            outcome.notReplaced = request.output.has_value();
             return outcome;
     }
-    if (request.output) {
+    if (replacing) {
         file.reset();
-        const ReplaceResult written = SafeReplaceFile(*request.output, bytes);
-        if (written.readOnly) {
-            outcome.failure = Failure::ReadOnly;
-            return outcome;
-        }
+        const ReplaceResult written = replacing->Commit();
         if (written.error != 0) {
             outcome.failure = Failure::WriteFailed;
             outcome.error = written.error;
+            outcome.notReplaced = written.newTextKeptIn.empty() && !replacing->Direct();
             outcome.newTextKeptIn = written.newTextKeptIn;
             return outcome;
         }

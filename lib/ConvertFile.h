@@ -16,12 +16,16 @@ namespace sorivant::lib {
 struct ConvertRequest {
     std::optional<std::filesystem::path> input;  // none: standard input
     // none: standard output, written as the conversion goes. A file is
-    // replaced through SafeReplaceFile only once the whole input converted,
-    // so it may be the input itself; on any failure it is left as it was.
+    // written through the safe replace as the conversion goes (ReplacingFile)
+    // and takes the old one's place only once the whole input converted, so
+    // it may be the input itself; on any failure it is left as it was. A new
+    // file gets no permission the input lacks. A device or a FIFO is written
+    // into as it goes.
     std::optional<std::filesystem::path> output;
     std::optional<TextEncoding> encoding;  // none: detected
     TextStep* step = nullptr;              // none: the conversion
     StandardStreams streams;               // which standard streams were closed at start
+    bool removeLeftovers = true;           // of killed saves, in the output's folder first
 };
 
 struct ConvertOutcome {

@@ -12,7 +12,8 @@ bool IstreamSource::Read(char* data, std::size_t size, std::size_t& got, int* er
         in_.read(data + got, static_cast<std::streamsize>(size - got));
         got += static_cast<std::size_t>(in_.gcount());
     }
-    if (in_.bad()) {
+    // The end of the input sets failbit with eofbit; failbit alone is a failure.
+    if (in_.bad() || (in_.fail() && !in_.eof())) {
         *error = EIO;
         return false;
     }

@@ -22,7 +22,8 @@ struct FileReadResult {
 
 // Reads the whole file into bytes (replacing what it held), refusing one of
 // more than limit bytes: unread when it says so, else as soon as the limit
-// is passed (a device or a pipe).
+// is passed (a device). A FIFO or a socket is refused at once as ESPIPE,
+// never waited on; a folder is EISDIR.
 FileReadResult ReadFile(const std::filesystem::path& path, std::string& bytes,
                         std::size_t limit = std::numeric_limits<std::size_t>::max());
 

@@ -1,17 +1,13 @@
 #include "os/SafeReplace.h"
 
-#include "os/LinkChain.h"
-#include "os/SafeReplaceParts.h"
+#include "os/ReplacingFile.h"
 
 namespace sorivant {
 
 ReplaceResult SafeReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
-    const LinkChainEnd end = FollowLinkChain(path);
-    if (!end.error) return ReplaceLinkChainEnd(end.path, bytes);
-    ReplaceResult result;
-    result.target = end.path;
-    result.error = end.error;
-    return result;
+    ReplacingFile file(path);
+    file.Write(bytes);
+    return file.Commit();
 }
 
 }  // namespace sorivant

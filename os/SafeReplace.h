@@ -29,6 +29,9 @@ struct ReplaceResult {
 // Writes bytes to path, following the whole chain of symbolic links and
 // replacing the file at its end:
 // - a read-only file is refused (readOnly), and a folder is EISDIR;
+// - a character device or a FIFO is written into, as a shell redirection
+//   writes, and never replaced (a FIFO nobody reads is ENXIO, at once); a
+//   socket or a block device is ESPIPE;
 // - the new contents go to a temporary file beside the target first, flushed
 //   to disk with the target's owner, group and permissions, and renamed over
 //   it; the folder is flushed after the rename;
@@ -36,7 +39,9 @@ struct ReplaceResult {
 //   file cannot take, is written in place after the temporary file is whole,
 //   so links and ownership stay; the temporary file is removed afterwards;
 // - temporary files that earlier saves left in the folder (killed part-way)
-//   are removed when they are ours and no running save holds them.
+//   are removed when they are ours and no running save holds them; one
+//   that a signal interrupts is removed then (RemoveTemporariesOnSignal).
+// ReplacingFile does the same for a text that comes in pieces.
 ReplaceResult SafeReplaceFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Removes such leftovers from folder; SafeReplaceFile calls it. Returns how

@@ -35,7 +35,9 @@ std::basic_string<Char> KeptTextName(std::basic_string_view<Char> temporaryName)
     return out;
 }
 
+#ifdef _WIN32
 // SafeReplaceFile once the link chain is followed: end is not a link.
 ReplaceResult ReplaceLinkChainEnd(const std::filesystem::path& end, std::string_view bytes);
+#endif
 
 }  // namespace sorivant

@@ -12,8 +12,11 @@
 #include <string>
 
 #include "os/FileDescriptor.h"
+#include "os/LinkChain.h"
+#include "os/ReplacingFile.h"
 #include "os/SafeReplace.h"
 #include "os/SafeReplaceParts.h"
+#include "os/TemporaryWatch.h"
 
 namespace sorivant {
 namespace {
@@ -31,6 +34,18 @@ int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
     return 0;
 }
 
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
 mode_t NewFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -44,23 +59,18 @@ bool IsReadOnly(const std::filesystem::path& target, const struct stat& st) {
     return ::access(target.c_str(), W_OK) != 0 && errno == EACCES;
 }
 
-struct Temporary {
-    FileDescriptor fd;
-    std::string name;  // full path
-};
-
 // Creates and locks a fresh temporary file in folder. A cleaner may remove
 // the name between its creation and the lock; then the lock finds no link
 // left and another name is tried.
-int CreateTemporary(const std::filesystem::path& folder, Temporary& out) {
+int CreateTemporary(const std::filesystem::path& folder, FileDescriptor& fd, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        out.name = (folder / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
-        out.fd.reset(::mkostemp(out.name.data(), O_CLOEXEC));
-        if (out.fd.get() < 0) return errno;
+        name = (folder / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
+        fd.reset(::mkostemp(name.data(), O_CLOEXEC));
+        if (fd.get() < 0) return errno;
         struct stat st {};
-        if (::flock(out.fd.get(), LOCK_EX) != 0 || ::fstat(out.fd.get(), &st) != 0) {
+        if (::flock(fd.get(), LOCK_EX) != 0 || ::fstat(fd.get(), &st) != 0) {
             const int error = errno;
-            ::unlink(out.name.c_str());
+            ::unlink(name.c_str());
             return error;
         }
         if (st.st_nlink > 0) return 0;
@@ -83,14 +93,13 @@ bool CopyAttributes(int fd, const struct stat& old) {
     return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
-// Writes bytes over the old file's contents. Space is taken first, so a full
-// disk stops the write before the old contents are touched.
-// touched tells whether the old contents were reached.
-int WriteInPlace(const std::filesystem::path& target, std::string_view bytes, off_t oldSize,
+// Copies the temporary file's size bytes over the old file's contents. Space
+// is taken first, so a full disk stops the write before the old contents are
+// touched. touched tells whether the old contents were reached.
+int WriteInPlace(const std::filesystem::path& target, int from, off_t size, off_t oldSize,
                  bool& touched) {
     FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
     if (fd.get() < 0) return errno;
-    const auto size = static_cast<off_t>(bytes.size());
     if (size > oldSize) {
         const int error = ::posix_fallocate(fd.get(), oldSize, size - oldSize);
         if (error != 0 && error != EOPNOTSUPP && error != EINVAL) {
@@ -99,8 +108,17 @@ int WriteInPlace(const std::filesystem::path& target, std::string_view bytes, of
         }
     }
     touched = true;
-    int error = WriteAllAt(fd.get(), bytes, 0);
-    if (!error && ::ftruncate(fd.get(), size) != 0) error = errno;
+    std::string piece(std::size_t{1} << 20, '\0');
+    for (off_t at = 0; at < size;) {
+        const ssize_t n = ::pread(from, piece.data(), piece.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        if (const int error = WriteAllAt(fd.get(), {piece.data(), static_cast<std::size_t>(n)}, at))
+            return error;
+        at += n;
+    }
+    int error = 0;
+    if (::ftruncate(fd.get(), size) != 0) error = errno;
     if (!error && ::fsync(fd.get()) != 0) error = errno;
     if (fd.Close() != 0 && !error) error = errno;
     return error;
@@ -132,72 +150,159 @@ int RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
     return removed;
 }
 
-ReplaceResult ReplaceLinkChainEnd(const std::filesystem::path& end, std::string_view bytes) {
+struct ReplacingFile::State {
     ReplaceResult result;
-    result.target = end;
-    const std::filesystem::path& target = result.target;
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-
+    std::filesystem::path folder;
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    bool exists = false;
+    bool direct = false;  // into a device or a FIFO itself
+    bool done = false;
+    FileDescriptor fd;
+    std::string temporary;  // full path; empty when direct
+    off_t written = 0;
+    TemporaryWatch watch;
+
+    void Open(const std::filesystem::path& path, const ReplaceOptions& options);
+    void OpenDirect();
+    void Abandon();
+};
+
+void ReplacingFile::State::OpenDirect() {
+    // As `>` opens it, but never waiting: a FIFO nobody reads is refused (ENXIO).
+    fd.reset(::open(result.target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        result.error = errno;
+        return;
+    }
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) result.error = errno;
+    direct = true;
+}
+
+void ReplacingFile::State::Open(const std::filesystem::path& path, const ReplaceOptions& options) {
+    const LinkChainEnd end = FollowLinkChain(path);
+    result.target = end.path;
+    if ((result.error = end.error)) return;
+    const std::filesystem::path& target = result.target;
+    folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+
+    exists = ::stat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) {
         result.error = errno;
-        return result;
+        return;
     }
     if (exists && S_ISDIR(old.st_mode)) {
         result.error = EISDIR;
-        return result;
+        return;
     }
-    if (exists && S_ISREG(old.st_mode) && IsReadOnly(target, old)) {
+    if (exists && (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode))) return OpenDirect();
+    if (exists && !S_ISREG(old.st_mode)) {
+        result.error = ESPIPE;  // a socket or a block device: no text goes there
+        return;
+    }
+    if (exists && IsReadOnly(target, old)) {
         result.error = EACCES;
         result.readOnly = true;
-        return result;
+        return;
     }
 
-    RemoveLeftoverTemporaries(folder);
-    Temporary temporary;
-    if ((result.error = CreateTemporary(folder, temporary))) return result;
+    if (options.removeLeftovers) RemoveLeftoverTemporaries(folder);
+    if ((result.error = CreateTemporary(folder, fd, temporary))) return;
+    watch.Watch(temporary, (folder / KeptTextName(std::string_view(temporary))).string());
+    if (exists) {
+        result.writtenInPlace = old.st_nlink > 1 || !CopyAttributes(fd.get(), old);
+    } else {
+        mode_t mode = NewFileMode();
+        if (options.newFileModeAtMost) mode &= static_cast<mode_t>(*options.newFileModeAtMost);
+        if (::fchmod(fd.get(), mode) != 0) result.error = errno;
+    }
+    if (result.error) Abandon();
+}
+
+void ReplacingFile::State::Abandon() {
+    if (!temporary.empty()) ::unlink(temporary.c_str());
+    watch.Forget();
+    temporary.clear();
+    fd.reset(-1);
+    done = true;
+}
+
+ReplacingFile::ReplacingFile(const std::filesystem::path& path, const ReplaceOptions& options)
+    : state_(std::make_unique<State>()) {
+    state_->Open(path, options);
+}
+
+ReplacingFile::~ReplacingFile() {
+    if (!state_->done) state_->Abandon();
+}
+
+const ReplaceResult& ReplacingFile::result() const { return state_->result; }
+
+bool ReplacingFile::Direct() const { return state_->direct; }
+
+bool ReplacingFile::Write(std::string_view bytes) {
+    State& s = *state_;
+    if (s.result.error || s.done) return false;
+    s.result.error =
+        s.direct ? WriteAll(s.fd.get(), bytes) : WriteAllAt(s.fd.get(), bytes, s.written);
+    s.written += static_cast<off_t>(bytes.size());
+    if (s.result.error && !s.direct) s.Abandon();
+    return s.result.error == 0;
+}
+
+ReplaceResult ReplacingFile::Commit() {
+    State& s = *state_;
+    ReplaceResult& result = s.result;
     int& error = result.error;
-    if (exists && S_ISREG(old.st_mode)) {
-        result.writtenInPlace = old.st_nlink > 1 || !CopyAttributes(temporary.fd.get(), old);
-    } else if (::fchmod(temporary.fd.get(), NewFileMode()) != 0) {
-        error = errno;
-    }
-    if (!error) error = WriteAllAt(temporary.fd.get(), bytes, 0);
-    if (!error && ::fsync(temporary.fd.get()) != 0) error = errno;
+    if (s.done) return result;
     if (error) {
-        ::unlink(temporary.name.c_str());
+        s.Abandon();
         return result;
     }
-
+    if (s.direct) {
+        if (s.fd.Close() != 0) error = errno;
+        s.done = true;
+        return result;
+    }
+    if (::fsync(s.fd.get()) != 0) {
+        error = errno;
+        s.Abandon();
+        return result;
+    }
+    const std::filesystem::path& target = result.target;
     if (!result.writtenInPlace) {
         // The lock goes with the descriptor, after the name is gone.
-        if (::rename(temporary.name.c_str(), target.c_str()) != 0) {
+        if (::rename(s.temporary.c_str(), target.c_str()) != 0) {
             error = errno;
-            ::unlink(temporary.name.c_str());
+            s.Abandon();
             return result;
         }
-        SyncFolder(folder, error);
+        s.watch.Forget();
+        s.temporary.clear();
+        s.done = true;
+        SyncFolder(s.folder, error);
         return result;
     }
 
     bool touched = false;
-    error = WriteInPlace(target, bytes, old.st_size, touched);
+    s.watch.Keep();
+    error = WriteInPlace(target, s.fd.get(), s.written, s.old.st_size, touched);
     if (error && touched) {
         // The old contents may be damaged: the whole new text stays, under a
         // name that no later save takes for a leftover.
-        const std::string kept = (folder / KeptTextName(std::string_view(temporary.name))).string();
-        if (::rename(temporary.name.c_str(), kept.c_str()) == 0) {
+        const std::string kept = (s.folder / KeptTextName(std::string_view(s.temporary))).string();
+        s.watch.Forget();
+        s.done = true;
+        if (::rename(s.temporary.c_str(), kept.c_str()) == 0) {
             result.newTextKeptIn = kept;
-            SyncFolder(folder, error);
+            SyncFolder(s.folder, error);
             return result;
         }
-        result.newTextKeptIn = temporary.name;
+        result.newTextKeptIn = s.temporary;
         return result;
     }
-    ::unlink(temporary.name.c_str());
-    SyncFolder(folder, error);
+    s.Abandon();
+    SyncFolder(s.folder, error);
     return result;
 }
 

@@ -14,6 +14,8 @@
 #include <system_error>
 
 #include "os/FileDescriptor.h"
+#include "os/LinkChain.h"
+#include "os/ReplacingFile.h"
 #include "os/SafeReplace.h"
 #include "os/SafeReplaceParts.h"
 
@@ -223,5 +225,45 @@ ReplaceResult ReplaceLinkChainEnd(const std::filesystem::path& end, std::string_
     }
     return result;
 }
+
+// The text is held until Commit and replaced whole then: ReplaceLinkChainEnd
+// writes it in one piece.
+struct ReplacingFile::State {
+    std::filesystem::path path;
+    std::string bytes;
+    ReplaceResult result;
+    bool done = false;
+};
+
+ReplacingFile::ReplacingFile(const std::filesystem::path& path, const ReplaceOptions&)
+    : state_(std::make_unique<State>()) {
+    state_->path = path;
+}
+
+ReplacingFile::~ReplacingFile() = default;
+
+bool ReplacingFile::Write(std::string_view bytes) {
+    if (state_->done) return false;
+    state_->bytes.append(bytes);
+    return true;
+}
+
+ReplaceResult ReplacingFile::Commit() {
+    State& s = *state_;
+    if (s.done) return s.result;
+    s.done = true;
+    const LinkChainEnd end = FollowLinkChain(s.path);
+    if (end.error) {
+        s.result.target = end.path;
+        s.result.error = end.error;
+    } else {
+        s.result = ReplaceLinkChainEnd(end.path, s.bytes);
+    }
+    return s.result;
+}
+
+const ReplaceResult& ReplacingFile::result() const { return state_->result; }
+
+bool ReplacingFile::Direct() const { return false; }
 
 }  // namespace sorivant

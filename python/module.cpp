@@ -5,6 +5,7 @@
 #include <pybind11/stl/filesystem.h>
 
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,36 @@ std::u16string_view Utf16Of(const py::str& text, std::u16string& holder) {
             return holder;
         }
     }
+}
+
+// Runs work with the interpreter lock released. The lock is taken back by a
+// plain call, never by a destructor: at interpreter exit the runtime ends a
+// daemon thread that takes it back by unwinding its stack, and an unwind
+// leaving a destructor would end the whole process (std::terminate).
+template <class Work>
+void Unlocked(Work&& work) {
+    std::exception_ptr failure;
+    PyThreadState* const state = PyEval_SaveThread();
+    try {
+        work();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    PyEval_RestoreThread(state);
+    if (failure) std::rethrow_exception(failure);
+}
+
+// A dictionary read without the interpreter lock, as a file may be slow to
+// read; none: the default. An empty name is refused, as an empty -d is.
+Dictionary Load(const std::optional<std::filesystem::path>& nameOrPath, sorivant::api::Mode mode) {
+    std::optional<Dictionary> dic;
+    Unlocked([&] {
+        if (nameOrPath)
+            dic.emplace(*nameOrPath, mode);
+        else
+            dic.emplace(mode);
+    });
+    return std::move(*dic);
 }
 
 py::str StrOf(const std::u16string& text) {
@@ -126,7 +157,7 @@ Dask workers.)")
         .def(py::init([](const std::optional<std::filesystem::path>& nameOrPath, bool exact) {
                  const auto mode =
                      exact ? sorivant::api::Mode::Exact : sorivant::api::DefaultMode();
-                 return Dictionary(nameOrPath.value_or(std::filesystem::path()), mode);
+                 return Load(nameOrPath, mode);
              }),
              py::arg("name_or_path") = py::none(), py::arg("exact") = false,
              "A dictionary by bare file name (searched) or by path; the default, 広島弁.dic,\n"
@@ -140,10 +171,7 @@ Dask workers.)")
             [](const Dictionary& dic, const py::str& text) {
                 std::u16string holder, out;
                 const std::u16string_view units = Utf16Of(text, holder);
-                {
-                    py::gil_scoped_release unlocked;
-                    out = dic.Convert(units);
-                }
+                Unlocked([&] { out = dic.Convert(units); });
                 return StrOf(out);
             },
             py::arg("text"), "The text converted into dialect.")
@@ -152,10 +180,7 @@ Dask workers.)")
             [](const Dictionary& dic, const py::bytes& data) {
                 const std::string_view bytes = data;
                 std::string out;
-                {
-                    py::gil_scoped_release unlocked;
-                    out = dic.ConvertBytes(bytes);
-                }
+                Unlocked([&] { out = dic.ConvertBytes(bytes); });
                 return py::bytes(out);
             },
             py::arg("data"),
@@ -167,10 +192,7 @@ Dask workers.)")
                 std::u16string holder;
                 const std::u16string_view units = Utf16Of(text, holder);
                 std::vector<sorivant::api::Substitution> found;
-                {
-                    py::gil_scoped_release unlocked;
-                    found = dic.Explain(units);
-                }
+                Unlocked([&] { found = dic.Explain(units); });
                 const py::object make = Types("Substitution");
                 py::list out;
                 for (const auto& s : found)

@@ -119,12 +119,15 @@ class SORIVANT_API Dictionary {
     // of loading one throws Error (Analyser) when mode is ReadsWords and the
     // analyser cannot start.
     Dictionary();
+    // The default dictionary, converting in mode.
+    explicit Dictionary(Mode mode);
     // A bare file name ("備後弁.dic") is looked for in the search folders:
     // the user's data folder ($XDG_DATA_HOME/sorivant or
     // ~/.local/share/sorivant), the installed share/sorivant, then the
     // running program's folder. Anything with a folder part is a path.
     // On Windows a char string becomes a path in the ANSI code page: make
-    // one from UTF-8 with std::filesystem::path(std::u8string(...)).
+    // one from UTF-8 with std::filesystem::path(std::u8string(...)). An empty
+    // name is refused (NoName); path() is absolute.
     explicit Dictionary(const std::filesystem::path& nameOrPath, Mode mode = DefaultMode());
     // The contents of a dictionary file; name only names it in errors. Having
     // no row map, it reads words for the boundaries alone.
@@ -140,7 +143,8 @@ class SORIVANT_API Dictionary {
     std::string Convert(std::string_view utf8) const;
     // Whole files or streams in constant memory: the encoding is detected as
     // the tool detects it (a byte order mark, UTF-8, else Shift_JIS) and the
-    // output is written in it. Throws Error (MalformedText, Stream).
+    // output is written in it. Throws Error (MalformedText, Stream; Stream
+    // too for a stream that has already failed).
     void Convert(std::istream& in, std::ostream& out) const;
     // The bytes of a file in any of those encodings, converted, in the same one.
     std::string ConvertBytes(std::string_view bytes) const;
@@ -151,13 +155,18 @@ class SORIVANT_API Dictionary {
 
     CheckResult Check() const;
 
+    // Every member throws Error (Other) on a Dictionary that was moved from.
     std::size_t size() const;
-    // The file it was loaded from; empty for FromBytes.
+    // The file it was loaded from, absolute; empty for FromBytes.
     const std::filesystem::path& path() const;
 
   private:
     struct Loaded;
     explicit Dictionary(std::shared_ptr<const Loaded> loaded);
+    // Loads through the search folders, path() made absolute.
+    void Load(const std::filesystem::path& nameOrPath, Mode mode);
+    // What it was loaded with; throws Error on a Dictionary moved from.
+    const Loaded& Use() const;
     std::shared_ptr<const Loaded> loaded_;
 };
 

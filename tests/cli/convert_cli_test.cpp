@@ -2,9 +2,13 @@
 // what each failure says.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -445,6 +449,89 @@ TEST_F(SameFile, DashOConvertsInPlaceAndReplacesOnlyWhenAllWent) {
     EXPECT_EQ(Read("new.txt"), converted);
     EXPECT_EQ(Shell("--explain -o why.txt i"), 0) << err;
     EXPECT_NE(Read("why.txt").find(Sjis("2 (1:2) 1行目: だから → じゃけぇ")), std::string::npos);
+}
+
+// -o onto what is not a regular file writes into it, as `>` would, and
+// leaves it what it was; a FIFO nobody reads is refused at once.
+TEST_F(SameFile, DashOOntoAFifoOrADeviceWritesIntoIt) {
+    Write("i", text);
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(Shell("-o fifo i"), 3);
+    EXPECT_NE(err.find("「fifo」に書き込めません: 読み手のいないパイプ"), std::string::npos) << err;
+    {
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        EXPECT_EQ(Shell("-o fifo i"), 0) << err;
+        std::string got(100, '\0');
+        const ssize_t n = ::read(reader, got.data(), got.size());
+        ::close(reader);
+        got.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        EXPECT_EQ(got, converted);
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        EXPECT_EQ(Shell("-o null i"), 0) << err;
+        ASSERT_EQ(::lstat((dir / "null").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+    EXPECT_EQ(Shell("-o /dev/null i"), 0) << err;
+    ASSERT_EQ(::lstat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST_F(SameFile, APrivateInputGivesAPrivateOutput) {
+    Write("secret", text);
+    fs::permissions(dir / "secret", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Shell("-o copy secret"), 0) << err;
+    EXPECT_EQ(Shell("-o folder/ secret"), 0) << err;
+    for (const char* name : {"copy", "folder/secret"})
+        EXPECT_EQ(fs::status(dir / name).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << name;
+}
+
+bool HoldsTemporary(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(".sorivant-", 0) == 0) return true;
+    return false;
+}
+
+// Interrupted while it writes, -o leaves the old file and no temporary.
+TEST_F(SameFile, AnInterruptedRunLeavesNoTemporary) {
+    Write("out", "old");
+    const fs::path slow = dir / "slow";
+    ASSERT_EQ(::mkfifo(slow.c_str(), 0600), 0);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        // The tool reads the FIFO, held open after a part of the text; once
+        // its temporary is there, it is stopped.
+        const pid_t tool = ::fork();
+        ASSERT_GE(tool, 0);
+        if (tool == 0) {
+            ::signal(signal, SIG_DFL);
+            const std::string out = (dir / "out").string(), dic = Path("t.dic");
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 2);
+            ::execl(kTool.c_str(), kTool.c_str(), "-d", dic.c_str(), "-o", out.c_str(),
+                    slow.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const int fd = ::open(slow.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, text.data(), 6), 6);
+        for (int i = 0; i < 2000 && !HoldsTemporary(dir); ++i) ::usleep(5000);
+        EXPECT_TRUE(HoldsTemporary(dir));
+        ::kill(tool, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(tool, &status, 0), tool);
+        ::close(fd);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << " " << status;
+        EXPECT_EQ(Read("out"), "old") << signal;
+        EXPECT_FALSE(HoldsTemporary(dir)) << signal;
+    }
 }
 
 TEST_F(SameFile, DashOOnAFolderConvertsIntoIt) {

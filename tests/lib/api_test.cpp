@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <thread>
@@ -99,6 +100,63 @@ TEST_F(ApiTest, PathWithAFolderIsUsedAsGiven) {
     WriteFile(folder / "x.dic", "寒い,さぶい\n");  // UTF-8 is recognised
     EXPECT_EQ(Dictionary(folder / "x.dic").Convert("寒い"), "さぶい");
     EXPECT_EQ(Dictionary(folder / "x.dic").path(), folder / "x.dic");
+}
+
+// A relative path is kept absolute, so it names the same file from any
+// folder; an empty name is refused as the command line's -d "" is.
+TEST_F(ApiTest, APathIsKeptAbsoluteAndAnEmptyNameIsRefused) {
+    test::TempFolder folder("api-path");
+    WriteFile(folder / "x.dic", "寒い,さぶい\n");
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.path());
+    const Dictionary dic(fs::path("./x.dic"));
+    fs::current_path(before);
+    EXPECT_EQ(dic.path(), folder / "x.dic");
+    try {
+        Dictionary(fs::path());
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), Error::Code::NoName);
+    }
+}
+
+// What is left of a Dictionary after a move says so instead of crashing.
+TEST_F(ApiTest, AMovedFromDictionaryRefusesEveryUse) {
+    Dictionary dic;
+    const Dictionary taken = std::move(dic);
+    EXPECT_GT(taken.size(), 0u);
+    const std::function<void()> uses[] = {
+        [&] { (void)dic.size(); },          [&] { (void)dic.path(); },
+        [&] { (void)dic.Convert("寒い"); }, [&] { (void)dic.Convert(u"寒い"); },
+        [&] { (void)dic.Check(); },         [&] { (void)dic.ConvertBytes("x"); },
+        [&] { (void)dic.Explain("寒い"); },
+    };
+    for (const auto& use : uses) {
+        try {
+            use();
+            FAIL() << "no error";
+        } catch (const Error& e) {
+            EXPECT_NE(e.reason().find("移した"), std::string::npos) << e.reason();
+        }
+    }
+    dic = taken;  // and it can be given a dictionary again
+    EXPECT_EQ(dic.size(), taken.size());
+}
+
+TEST_F(ApiTest, AStreamThatFailedBeforeIsAnError) {
+    const Dictionary dic;
+    std::ifstream missing("/no/such/file.txt", std::ios::binary);
+    std::ostringstream out;
+    EXPECT_THROW(dic.Convert(missing, out), Error);
+    std::istringstream in("寒いから");
+    std::ostringstream broken;
+    broken.setstate(std::ios::failbit);
+    try {
+        dic.Convert(in, broken);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), Error::Code::Stream);
+    }
 }
 
 TEST_F(ApiTest, ErrorsNameFileLineAndReason) {

@@ -7,17 +7,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/sysmacros.h>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "os/FileRead.h"
 #include "os/LinkChain.h"
+#include "os/ReplacingFile.h"
 #include "os/SafeReplace.h"
+#include "os/TemporaryWatch.h"
 #include "tests/support/TempFolder.h"
 
 namespace sorivant {
@@ -32,6 +36,14 @@ void Write(const fs::path& path, const std::string& bytes) {
 std::string Read(const fs::path& path) {
     std::string bytes;
     return ReadWholeFile(path, bytes) == 0 ? bytes : "<unreadable>";
+}
+
+// What a FIFO gives until its writer closes it.
+int ReadWholeFileFromFifo(const fs::path& fifo, std::string& got) {
+    std::ifstream in(fifo, std::ios::binary);
+    if (!in) return EIO;
+    got.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return 0;
 }
 
 std::vector<std::string> Names(const fs::path& folder) {
@@ -269,6 +281,117 @@ TEST(SafeReplace, ANewFileTakesTheUsualPermissions) {
     EXPECT_EQ(Stat(dir / "new.txt").st_mode & 07777, 0644u);
 }
 
+TEST(SafeReplace, ANewFileGetsNoPermissionBeyondTheGivenOnes) {
+    const test::TempFolder dir("replace");
+    const mode_t mask = ::umask(022);
+    {
+        ReplacingFile file(dir / "private.txt", {0600, true});
+        ASSERT_TRUE(file.Write("x"));
+        ASSERT_EQ(file.Commit().error, 0);
+    }
+    Write(dir / "old.txt", "old");
+    ::chmod((dir / "old.txt").c_str(), 0664);
+    {
+        // An existing file keeps its own.
+        ReplacingFile file(dir / "old.txt", {0600, true});
+        ASSERT_TRUE(file.Write("x"));
+        ASSERT_EQ(file.Commit().error, 0);
+    }
+    ::umask(mask);
+    EXPECT_EQ(Stat(dir / "private.txt").st_mode & 07777, 0600u);
+    EXPECT_EQ(Stat(dir / "old.txt").st_mode & 07777, 0664u);
+}
+
+// A text written in pieces takes the old one's place only on Commit; given
+// up, it leaves the old file and no temporary.
+TEST(SafeReplace, ATextInPiecesReplacesOnlyOnCommit) {
+    const test::TempFolder dir("replace");
+    Write(dir / "doc.txt", "old");
+    {
+        ReplacingFile file(dir / "doc.txt");
+        ASSERT_TRUE(file.Write("new "));
+        ASSERT_TRUE(file.Write("text"));
+        EXPECT_EQ(Read(dir / "doc.txt"), "old");
+        EXPECT_EQ(Names(dir).size(), 2u);  // the temporary beside it
+    }
+    EXPECT_EQ(Read(dir / "doc.txt"), "old");
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"doc.txt"});
+    ReplacingFile file(dir / "doc.txt");
+    ASSERT_TRUE(file.Write("new "));
+    ASSERT_TRUE(file.Write("text"));
+    ASSERT_EQ(file.Commit().error, 0);
+    EXPECT_EQ(Read(dir / "doc.txt"), "new text");
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"doc.txt"});
+}
+
+struct stat LinkStat(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+// A device or a FIFO is written into, as `>` would, and stays what it was.
+TEST(SafeReplace, ADeviceOrAFifoIsWrittenIntoNeverReplaced) {
+    const test::TempFolder dir("replace");
+    // Only root can make a device node; anyone else writes the real null
+    // device, which they could not replace anyway.
+    const fs::path device = ::geteuid() == 0 ? dir / "null" : fs::path("/dev/null");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
+    const ReplaceResult toDevice = SafeReplaceFile(device, "text");
+    EXPECT_EQ(toDevice.error, 0);
+    EXPECT_TRUE(S_ISCHR(LinkStat(device).st_mode));
+
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Nobody reads it: refused at once, not waited on.
+    EXPECT_EQ(SafeReplaceFile(fifo, "text").error, ENXIO);
+    std::string got;
+    std::thread reader([&] { EXPECT_EQ(ReadWholeFileFromFifo(fifo, got), 0); });
+    int result = -1;
+    for (int attempt = 0; attempt < 2000 && result != 0; ++attempt) {
+        result = SafeReplaceFile(fifo, "text").error;  // ENXIO until the reader opens it
+        if (result != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    reader.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(got, "text");
+    EXPECT_TRUE(S_ISFIFO(LinkStat(fifo).st_mode));
+    EXPECT_EQ(Names(dir).size(), ::geteuid() == 0 ? 2u : 1u);  // no temporary left
+}
+
+// Killed by a signal while writing, a save removes its temporary first.
+TEST(SafeReplace, ASignalLeavesNoTemporaryBehind) {
+    const test::TempFolder dir("replace");
+    Write(dir / "doc.txt", "old");
+    for (const int signal : {SIGINT, SIGTERM}) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(signal, SIG_DFL);
+            RemoveTemporariesOnSignal();
+            ReplacingFile file(dir / "doc.txt");
+            if (!file.Write("half of it") || ::write(ready[1], "w", 1) != 1) ::_exit(1);
+            ::pause();
+            ::_exit(2);
+        }
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        EXPECT_EQ(Names(dir).size(), 2u);
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(Names(dir), std::vector<std::string>{"doc.txt"}) << signal;
+        EXPECT_EQ(Read(dir / "doc.txt"), "old");
+    }
+}
+
 TEST(FileRead, ReadsWholeFilesAndNamesTheReason) {
     const test::TempFolder dir("read");
     Write(dir / "f", std::string("a\0b", 3));
@@ -277,6 +400,9 @@ TEST(FileRead, ReadsWholeFilesAndNamesTheReason) {
     EXPECT_EQ(bytes, std::string("a\0b", 3));
     EXPECT_EQ(ReadWholeFile(dir / "none", bytes), ENOENT);
     EXPECT_EQ(ReadWholeFile(dir.path(), bytes), EISDIR);
+    // A FIFO is refused at once, never waited on for a writer.
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_EQ(ReadWholeFile(dir / "fifo", bytes), ESPIPE);
 }
 
 }  // namespace

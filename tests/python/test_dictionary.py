@@ -1,7 +1,9 @@
 """The sorivant module against the shipped dictionaries and the command line."""
 
+import os
 import pickle
 import subprocess
+import sys
 
 import pytest
 
@@ -165,6 +167,52 @@ def test_by_default_the_conversion_reads_words():
     assert sorivant.convert("本当に削除しますか？") == "本当に削除しますか？"
     copy = pickle.loads(pickle.dumps(sorivant.Dictionary("備後弁.dic", exact=True)))
     assert copy.exact and copy.path.name == "備後弁.dic"
+
+
+def test_a_relative_path_pickles_as_the_same_file(tmp_path, monkeypatch, user_folder):
+    # A file of the same name in the search folders must not stand in for it.
+    (user_folder / "x.dic").write_text("寒い,さむー\n", encoding="utf-8")
+    (tmp_path / "x.dic").write_text("寒い,さぶい\n", encoding="utf-8")
+    monkeypatch.chdir(tmp_path)
+    d = sorivant.Dictionary("./x.dic")
+    assert d.path == tmp_path / "x.dic"
+    monkeypatch.chdir(user_folder)
+    copy = pickle.loads(pickle.dumps(d))
+    assert copy.path == tmp_path / "x.dic"
+    assert copy.convert("寒い") == "さぶい"
+
+
+def test_an_empty_name_is_refused_as_on_the_command_line():
+    with pytest.raises(sorivant.Error) as raised:
+        sorivant.Dictionary("")
+    assert raised.value.code == "no_name"
+
+
+def test_a_fifo_as_dictionary_is_refused_at_once(tmp_path):
+    fifo = tmp_path / "fifo.dic"
+    os.mkfifo(fifo)
+    with pytest.raises(sorivant.Error) as raised:
+        sorivant.Dictionary(fifo)
+    assert "普通のファイルではありません" in str(raised.value)
+
+
+def test_daemon_threads_inside_a_conversion_let_the_interpreter_exit(tmp_path):
+    script = tmp_path / "exit.py"
+    script.write_text(
+        "import threading, time, sorivant\n"
+        "d = sorivant.Dictionary()\n"
+        "data = ('今日は寒いから、早う帰ろう。\\r\\n' * 20000).encode('cp932')\n"
+        "def work():\n"
+        "    while True:\n"
+        "        d.convert_bytes(data)\n"
+        "for _ in range(6):\n"
+        "    threading.Thread(target=work, daemon=True).start()\n"
+        "time.sleep(0.05)\n",
+        encoding="utf-8",
+    )
+    for _ in range(6):
+        run = subprocess.run([sys.executable, str(script)], capture_output=True, timeout=60)
+        assert run.returncode == 0, run.stderr.decode(errors="replace")
 
 
 def test_pickles_by_path():

@@ -1,0 +1,34 @@
+// Temporary files a running save holds, known to a signal handler, so that
+// an interrupted program (Ctrl-C, kill) leaves none of them behind.
+#pragma once
+
+#include <string>
+
+namespace sorivant {
+
+// Makes SIGINT, SIGTERM and SIGHUP remove every watched temporary file (or
+// keep it under its kept name, see Keep) before the program ends as the
+// signal would end it. Installed once; later calls do nothing. POSIX only:
+// elsewhere it does nothing.
+void RemoveTemporariesOnSignal();
+
+// One temporary file for as long as it is watched. Up to a fixed number are
+// watched at once; past that a file is left to the next save's clean-up.
+class TemporaryWatch {
+  public:
+    TemporaryWatch() = default;
+    ~TemporaryWatch() { Forget(); }
+    TemporaryWatch(const TemporaryWatch&) = delete;
+    TemporaryWatch& operator=(const TemporaryWatch&) = delete;
+
+    void Watch(const std::string& path, const std::string& keptPath);
+    // From now on a signal renames it to keptPath instead: it holds the only
+    // whole copy of the new text while the old file is written over.
+    void Keep();
+    void Forget();
+
+  private:
+    int slot_ = -1;
+};
+
+}  // namespace sorivant
