@@ -176,13 +176,19 @@ std::string BatchNoteText(const lib::BatchNote& n) {
                    " はフォルダーです。中のファイルも変換するには -r をつけてください。";
         case What::NotRegularFile:
             return Quoted(n.path) + " は普通のファイルではないので飛ばしました。";
+        case What::LinkToFolder:
+            return Quoted(n.path) +
+                   " はフォルダーへのシンボリックリンクなので、たどらずに飛ばしました。";
+        case What::OutputFolder:
+            return Quoted(n.path) + " は出力フォルダーなので、入力にはしません。";
+        case What::Unreadable:
         case What::FolderUnreadable:
             return Quoted(n.path) + " を読み込めません: " + SystemReason(n.error) + "。";
         case What::FolderUnfinished:
             return Quoted(n.path) + " を最後まで読めません: " + SystemReason(n.error) + "。";
         case What::OutputTaken:
             return Quoted(n.path) + " と " + Quoted(n.other) + " はどちらも " + Quoted(n.output) +
-                   " になるので、後のほうは変換しません。";
+                   " になるので、どちらも変換しません。";
         case What::OutputIsInput:
             return Quoted(n.output) + " は入力の " + Quoted(n.other) +
                    " と同じファイルなので、書き込みません。";

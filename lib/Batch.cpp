@@ -6,6 +6,10 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
+
+#include "os/Platform.h"
+#include "os/SafeReplace.h"
 
 namespace sorivant::lib {
 namespace {
@@ -14,23 +18,31 @@ namespace fs = std::filesystem;
 
 using What = BatchNote::What;
 
-// Collects the items, the skipped and the collisions between outputs.
+int ErrnoOf(const std::error_code& ec) { return ec.default_error_condition().value(); }
+
+// Collects the items, the skipped and the refused.
 class Planner {
   public:
-    Planner(const fs::path& outDir, bool recurse) : outDir_(outDir), recurse_(recurse) {
-        std::error_code ec;
-        outCanonical_ = fs::weakly_canonical(outDir, ec);
-    }
+    Planner(const fs::path& outDir, bool recurse)
+        : outDir_(outDir), recurse_(recurse), outId_(IdentityOfPath(outDir)) {}
 
     void Add(const fs::path& input) {
         std::error_code ec;
         const fs::file_status status = fs::status(input, ec);
-        if (fs::is_directory(status)) {
+        if (ec && status.type() != fs::file_type::not_found) {
+            plan_.refused.push_back({What::Unreadable, input, {}, {}, ErrnoOf(ec)});
+        } else if (fs::is_directory(status)) {
             if (!recurse_) {
                 plan_.skipped.push_back({What::FolderWithoutRecurse, input, {}, {}});
-                return;
+            } else if (!IsOutputFolder(input)) {
+                std::vector<fs::path> files;
+                Walk(input, files);
+                // Sorted, so names and messages do not depend on the order
+                // the system lists a folder in.
+                std::sort(files.begin(), files.end());
+                const fs::path target = outDir_ / FolderName(input);
+                for (const fs::path& f : files) Take(f, target / f.lexically_relative(input));
             }
-            Walk(input, outDir_ / FolderName(input));
         } else if (fs::is_regular_file(status) || !fs::exists(status)) {
             // A missing file fails when it is read, with the system's reason.
             Take(input, outDir_ / input.filename());
@@ -40,6 +52,7 @@ class Planner {
     }
 
     BatchPlan Finish() {
+        RefuseSharedOutputs();
         RefuseInputsAsOutputs();
         return std::move(plan_);
     }
@@ -53,65 +66,82 @@ class Planner {
         return absolute.filename();
     }
 
-    void Walk(const fs::path& folder, const fs::path& target) {
+    // The output folder and all it holds are never inputs.
+    bool IsOutputFolder(const fs::path& folder) {
+        if (!outId_ || IdentityOfPath(folder) != outId_) return false;
+        plan_.skipped.push_back({What::OutputFolder, folder, {}, {}});
+        return true;
+    }
+
+    // Every regular file under folder onto files. A folder that cannot be
+    // listed is reported by its own name, and the rest goes on.
+    void Walk(const fs::path& folder, std::vector<fs::path>& files) {
         std::error_code ec;
-        fs::recursive_directory_iterator it(folder, ec), end;
+        fs::directory_iterator it(folder, ec), end;
         if (ec) {
-            plan_.refused.push_back({What::FolderUnreadable, folder, {}, {}, ec.value()});
+            plan_.refused.push_back({What::FolderUnreadable, folder, {}, {}, ErrnoOf(ec)});
             return;
         }
-        std::vector<fs::path> files;
+        std::vector<fs::path> folders;
         for (; it != end; it.increment(ec)) {
             if (ec) break;
+            const fs::path& path = it->path();
             std::error_code entryEc;
-            if (it->is_directory(entryEc)) {
-                // An output folder inside the tree is not part of it.
-                if (fs::weakly_canonical(it->path(), entryEc) == outCanonical_)
-                    it.disable_recursion_pending();
-                continue;
+            const fs::file_status status = it->status(entryEc);
+            if (fs::is_directory(status)) {
+                if (it->is_symlink(entryEc))
+                    plan_.skipped.push_back({What::LinkToFolder, path, {}, {}});
+                else
+                    folders.push_back(path);
+            } else if (fs::is_regular_file(status)) {
+                files.push_back(path);
+            } else if (entryEc && status.type() != fs::file_type::not_found) {
+                plan_.refused.push_back({What::Unreadable, path, {}, {}, ErrnoOf(entryEc)});
+            } else {
+                plan_.skipped.push_back({What::NotRegularFile, path, {}, {}});
             }
-            if (it->is_regular_file(entryEc))
-                files.push_back(it->path());
-            else
-                plan_.skipped.push_back({What::NotRegularFile, it->path(), {}, {}});
         }
-        if (ec) plan_.refused.push_back({What::FolderUnfinished, folder, {}, {}, ec.value()});
-        std::sort(files.begin(), files.end());
-        for (const fs::path& f : files) Take(f, target / f.lexically_relative(folder));
+        if (ec) plan_.refused.push_back({What::FolderUnfinished, folder, {}, {}, ErrnoOf(ec)});
+        std::sort(folders.begin(), folders.end());
+        for (const fs::path& sub : folders)
+            if (!IsOutputFolder(sub)) Walk(sub, files);
     }
 
     void Take(const fs::path& input, const fs::path& output) {
-        const fs::path key = output.lexically_normal();
-        const auto [at, fresh] = taken_.emplace(key, input);
-        if (!fresh) {
-            plan_.refused.push_back({What::OutputTaken, input, at->second, output});
-            return;
-        }
-        plan_.items.push_back({input, output});
+        std::vector<fs::path>& inputs = byOutput_[output.lexically_normal()];
+        if (inputs.empty()) outputs_.push_back(output.lexically_normal());
+        inputs.push_back(input);
     }
 
-    // An output that exists already and is one of the inputs, through a
-    // link or as the same path, would destroy it: only files of equal size
-    // can be the same, so few are compared.
-    void RefuseInputsAsOutputs() {
-        std::multimap<std::uintmax_t, const fs::path*> inputsBySize;
-        for (const BatchItem& item : plan_.items) {
-            std::error_code ec;
-            const auto size = fs::file_size(item.input, ec);
-            if (!ec) inputsBySize.emplace(size, &item.input);
+    // Two inputs meant for one output: none of them is written, so nothing
+    // depends on which came first.
+    void RefuseSharedOutputs() {
+        for (const fs::path& output : outputs_) {
+            const std::vector<fs::path>& inputs = byOutput_[output];
+            if (inputs.size() == 1) {
+                plan_.items.push_back({inputs.front(), output});
+                continue;
+            }
+            for (std::size_t i = 0; i < inputs.size(); ++i)
+                plan_.refused.push_back(
+                    {What::OutputTaken, inputs[i], inputs[i == 0 ? 1 : 0], output});
         }
+    }
+
+    // An output that exists already and is one of the inputs, through a link
+    // or as the same path, would destroy it. Each file is looked at once.
+    void RefuseInputsAsOutputs() {
+        std::unordered_map<FileIdentity, const fs::path*, FileIdentityHash> inputs;
+        for (const auto& [output, from] : byOutput_)
+            for (const fs::path& input : from)
+                if (const auto id = IdentityOfPath(input)) inputs.emplace(*id, &input);
         std::vector<BatchItem> kept;
         for (BatchItem& item : plan_.items) {
-            std::error_code ec;
-            const auto size = fs::file_size(item.output, ec);
-            const fs::path* same = nullptr;
-            if (!ec) {
-                const auto [from, to] = inputsBySize.equal_range(size);
-                for (auto i = from; i != to && !same; ++i)
-                    if (fs::equivalent(item.output, *i->second, ec)) same = i->second;
-            }
-            if (same)
-                plan_.refused.push_back({What::OutputIsInput, item.output, *same, item.output});
+            const auto id = IdentityOfPath(item.output);
+            const auto same = id ? inputs.find(*id) : inputs.end();
+            if (same != inputs.end())
+                plan_.refused.push_back(
+                    {What::OutputIsInput, item.input, *same->second, item.output});
             else
                 kept.push_back(std::move(item));
         }
@@ -120,8 +150,9 @@ class Planner {
 
     const fs::path outDir_;
     const bool recurse_;
-    fs::path outCanonical_;
-    std::map<fs::path, fs::path> taken_;  // output → its input
+    const std::optional<FileIdentity> outId_;
+    std::map<fs::path, std::vector<fs::path>> byOutput_;  // output → its inputs
+    std::vector<fs::path> outputs_;                       // in the order first taken
     BatchPlan plan_;
 };
 
@@ -134,10 +165,19 @@ BatchPlan PlanBatch(const std::vector<fs::path>& inputs, const fs::path& outDir,
 }
 
 ConvertOutcome ConvertFileTo(const Dictionary& dic, const BatchItem& item,
-                             std::optional<TextEncoding> force, TextStep* step) {
+                             std::optional<TextEncoding> force, TextStep* step,
+                             bool removeLeftovers) {
     std::error_code ec;
     fs::create_directories(item.output.parent_path(), ec);
+    if (ec) {
+        // Said here, with the system's reason, not later as a missing folder.
+        ConvertOutcome failed;
+        failed.failure = ConvertOutcome::Failure::WriteFailed;
+        failed.error = ErrnoOf(ec);
+        return failed;
+    }
     ConvertRequest request;
+    request.removeLeftovers = removeLeftovers;
     request.input = item.input;
     request.output = item.output;
     request.encoding = force;
@@ -155,11 +195,15 @@ BatchSummary RunBatch(const Dictionary& dic, const BatchPlan& plan,
     for (const BatchNote& n : plan.skipped) report.note(n);
     for (const BatchNote& n : plan.refused) report.note(n);
 
+    std::set<fs::path> folders;
+    for (const BatchItem& item : plan.items) folders.insert(item.output.parent_path());
+    for (const fs::path& folder : folders) RemoveLeftoverTemporaries(folder);
+
     std::atomic<std::size_t> next{0};
     std::size_t done = 0;
     const auto work = [&] {
         for (std::size_t i; (i = next++) < plan.items.size();) {
-            const ConvertOutcome outcome = ConvertFileTo(dic, plan.items[i], force, step);
+            const ConvertOutcome outcome = ConvertFileTo(dic, plan.items[i], force, step, false);
             const std::lock_guard<std::mutex> hold(lock);
             if (outcome.failure == ConvertOutcome::Failure::None)
                 ++summary.converted;

@@ -26,10 +26,13 @@ struct BatchNote {
         // skipped
         FolderWithoutRecurse,  // path is a folder and -r was not given
         NotRegularFile,        // path is neither a regular file nor a folder
+        LinkToFolder,          // path, met in a walk, is a symbolic link to a folder
+        OutputFolder,          // path is the output folder, never an input
         // refused
+        Unreadable,        // path could not be looked at (error)
         FolderUnreadable,  // path could not be listed (error)
         FolderUnfinished,  // path could not be listed to its end (error)
-        OutputTaken,       // path and other both map to output
+        OutputTaken,       // path and other (and maybe more) map to output: none is written
         OutputIsInput,     // output is the input other
     };
     What what;
@@ -39,27 +42,33 @@ struct BatchNote {
     int error = 0;
 
     bool Skipped() const {
-        return what == What::FolderWithoutRecurse || what == What::NotRegularFile;
+        return what == What::FolderWithoutRecurse || what == What::NotRegularFile ||
+               what == What::LinkToFolder || what == What::OutputFolder;
     }
 };
 
 // What to do, decided before anything is written: a FILE goes to
 // OUT_DIR/its name; a folder, with recurse, to OUT_DIR/its name/the same
-// tree. Skipped: a folder without recurse, anything that is not a regular
-// file. Refused: an output that is one of the inputs (a link to it
-// included), and a second input meant for an output already taken.
+// tree. Files are told apart by their identity on disk (links and other
+// spellings of one file are one). Skipped: a folder without recurse,
+// anything that is not a regular file, a link to a folder met in a walk, and
+// the output folder with all it holds. Refused: every input of an output
+// that two inputs map to, an output that is one of the inputs, and what
+// cannot be read (each folder by its own name; the rest goes on).
 struct BatchPlan {
     std::vector<BatchItem> items;
     std::vector<BatchNote> skipped;
-    std::vector<BatchNote> refused;
+    std::vector<BatchNote> refused;  // one for each input left out
 };
 BatchPlan PlanBatch(const std::vector<std::filesystem::path>& inputs,
                     const std::filesystem::path& outDir, bool recurse);
 
 // One file: read, converted (the encoding detected unless forced) and
 // written back in its encoding, the output replaced whole or not at all.
+// removeLeftovers: of killed saves, in the output's folder, first.
 ConvertOutcome ConvertFileTo(const Dictionary& dic, const BatchItem& item,
-                             std::optional<TextEncoding> force, TextStep* step = nullptr);
+                             std::optional<TextEncoding> force, TextStep* step = nullptr,
+                             bool removeLeftovers = true);
 
 struct BatchSummary {
     std::size_t converted = 0;
@@ -77,6 +86,8 @@ struct BatchReport {
 // Converts the plan's items on up to threads threads at once; one failure
 // stops nothing else. The refused items count as failed. step, when given,
 // is the conversion (used on every thread at once), else the specified scan.
+// Each output folder that exists is cleared of leftovers once, before the
+// first file.
 BatchSummary RunBatch(const Dictionary& dic, const BatchPlan& plan,
                       std::optional<TextEncoding> force, std::size_t threads,
                       const BatchReport& report, TextStep* step = nullptr);

@@ -68,7 +68,30 @@ std::optional<FileIdentity> IdentityOf(std::FILE* stream) {
         (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow, true};
 }
 
+std::optional<FileIdentity> IdentityOfPath(const std::filesystem::path& path) {
+    // Folders open only with backup semantics.
+    const HANDLE handle =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(handle, &info);
+    CloseHandle(handle);
+    if (!known) return std::nullopt;
+    return FileIdentity{
+        info.dwVolumeSerialNumber,
+        (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0};
+}
+
 #else
+
+std::optional<FileIdentity> IdentityOfPath(const std::filesystem::path& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileIdentity{static_cast<unsigned long long>(st.st_dev),
+                        static_cast<unsigned long long>(st.st_ino), S_ISREG(st.st_mode)};
+}
 
 std::optional<FileIdentity> IdentityOf(std::FILE* stream) {
     struct stat st;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,15 @@ struct FileIdentity {
     }
 };
 std::optional<FileIdentity> IdentityOf(std::FILE* stream);
+// The identity of the file or folder path names, links followed; none when
+// it cannot be looked at.
+std::optional<FileIdentity> IdentityOfPath(const std::filesystem::path& path);
+
+struct FileIdentityHash {
+    std::size_t operator()(const FileIdentity& id) const {
+        return std::hash<unsigned long long>()(id.file ^ (id.device * 0x9E3779B97F4A7C15ull));
+    }
+};
 
 // The folder holding the running executable.
 std::filesystem::path ExecutableFolder(const char* argv0);

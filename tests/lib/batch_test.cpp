@@ -1,6 +1,10 @@
 // sorivant-convert -o OUT_DIR: many files, each as it converts alone.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -139,13 +143,30 @@ TEST_F(Batch, PlanSkipsFoldersWithoutRecurseAndRefusesTwoInputsForOneOutput) {
     Write(dir_ / "tree" / "t.txt", "z");
     const auto plan = lib::PlanBatch(
         {dir_ / "p" / "same.txt", dir_ / "q" / "same.txt", dir_ / "tree"}, dir_ / "out", false);
-    ASSERT_EQ(plan.items.size(), 1u);
-    EXPECT_EQ(plan.items[0].output, dir_ / "out" / "same.txt");
-    ASSERT_EQ(plan.refused.size(), 1u);
-    const std::string refused = cli::BatchNoteText(plan.refused[0]);
-    EXPECT_NE(refused.find((fs::path("q") / "same.txt").string()), std::string::npos) << refused;
+    // Neither is written, whichever came first.
+    EXPECT_TRUE(plan.items.empty());
+    ASSERT_EQ(plan.refused.size(), 2u);
+    for (const lib::BatchNote& note : plan.refused) {
+        const std::string refused = cli::BatchNoteText(note);
+        EXPECT_NE(refused.find((fs::path("p") / "same.txt").string()), std::string::npos) << refused;
+        EXPECT_NE(refused.find((fs::path("q") / "same.txt").string()), std::string::npos) << refused;
+        EXPECT_NE(refused.find("どちらも変換しません"), std::string::npos) << refused;
+    }
     ASSERT_EQ(plan.skipped.size(), 1u);
     EXPECT_NE(cli::BatchNoteText(plan.skipped[0]).find("-r"), std::string::npos);
+}
+
+// Two inputs for one output, one of them the output itself: nothing is
+// written, and both are named.
+TEST_F(Batch, TwoInputsForOneOutputWriteNothing) {
+    const std::string mine = Sjis("とても寒いから\r\n"), other = Sjis("ほかのから\r\n");
+    Write(dir_ / "a.txt", mine);
+    Write(dir_ / "other" / "a.txt", other);
+    EXPECT_EQ(Run({"-o", dir_, dir_ / "other" / "a.txt", dir_ / "a.txt"}), 3);
+    EXPECT_EQ(Read(dir_ / "a.txt"), mine);
+    EXPECT_EQ(Read(dir_ / "other" / "a.txt"), other);
+    EXPECT_NE(err_.find("どちらも変換しません"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("変換 0 件、スキップ 0 件、失敗 2 件"), std::string::npos) << err_;
 }
 
 TEST_F(Batch, AnOutputFolderInsideTheTreeIsNotWalked) {
@@ -154,7 +175,81 @@ TEST_F(Batch, AnOutputFolderInsideTheTreeIsNotWalked) {
     const auto plan = lib::PlanBatch({dir_ / "src"}, dir_ / "src" / "out", true);
     ASSERT_EQ(plan.items.size(), 1u);
     EXPECT_EQ(plan.items[0].output, dir_ / "src" / "out" / "src" / "a.txt");
+    ASSERT_EQ(plan.skipped.size(), 1u);
+    EXPECT_EQ(plan.skipped[0].what, lib::BatchNote::What::OutputFolder);
 }
+
+// `-o out -r *` run twice: the second run's * holds out, which is skipped
+// and said so, never converted into out/out.
+TEST_F(Batch, TheOutputFolderIsNeverAnInput) {
+    Write(dir_ / "a.txt", Sjis("とても寒いから\r\n"));
+    EXPECT_EQ(Run({"-o", dir_ / "out", "-r", dir_ / "a.txt"}), 0) << err_;
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(Run({"-o", dir_ / "out", "-r", dir_ / "a.txt", dir_ / "out"}), 0) << err_;
+        EXPECT_FALSE(fs::exists(dir_ / "out" / "out")) << run;
+        EXPECT_NE(err_.find("out」 は出力フォルダーなので"), std::string::npos) << err_;
+        EXPECT_NE(err_.find("変換 1 件、スキップ 1 件、失敗 0 件"), std::string::npos) << err_;
+    }
+    // Nor through another spelling of its path, or a link to it.
+    fs::create_directory_symlink(dir_ / "out", dir_ / "link");
+    EXPECT_EQ(Run({"-o", dir_ / "out", "-r", dir_ / "a.txt", dir_ / "." / "out", dir_ / "link"}), 0)
+        << err_;
+    EXPECT_NE(err_.find("変換 1 件、スキップ 2 件、失敗 0 件"), std::string::npos) << err_;
+}
+
+TEST_F(Batch, LinksToFoldersInATreeAreSkippedAndCounted) {
+    Write(dir_ / "src" / "real" / "a.txt", Sjis("とても\r\n"));
+    std::error_code noSymlinks;
+    fs::create_directory_symlink("real", dir_ / "src" / "link", noSymlinks);
+    if (noSymlinks) GTEST_SKIP() << "no symbolic links here";
+    EXPECT_EQ(Run({"-o", dir_ / "out", "-r", dir_ / "src"}), 0) << err_;
+    EXPECT_TRUE(fs::exists(dir_ / "out" / "src" / "real" / "a.txt"));
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "src" / "link"));
+    EXPECT_NE(err_.find("link」 はフォルダーへのシンボリックリンク"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("変換 1 件、スキップ 1 件、失敗 0 件"), std::string::npos) << err_;
+}
+
+#ifndef _WIN32
+// A folder that cannot be read is named with its reason, in Japanese, and
+// every file after it is converted; an output folder that cannot be made
+// says why. Root reads anything, so the tool runs as nobody where it can.
+TEST_F(Batch, WhatCannotBeReadIsNamedAndTheRestGoesOn) {
+    const bool root = ::geteuid() == 0;
+    if (root && !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "root reads any folder";
+    for (const char* folder : {"a", "b-locked", "c", "d"})
+        for (int i = 0; i < 5; ++i)
+            Write(dir_ / "src" / folder / ("f" + std::to_string(i) + ".txt"), Sjis("とても\r\n"));
+    Write(dir_ / "src" / "b-locked" / "deeper" / "g.txt", Sjis("とても\r\n"));
+    fs::create_directories(dir_ / "readonly");
+    if (root) {
+        for (const auto& entry : fs::recursive_directory_iterator(dir_.path()))
+            ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(dir_.path().c_str(), 65534, 65534), 0);
+    }
+    fs::permissions(dir_ / "src" / "b-locked", fs::perms::none);
+    fs::permissions(dir_ / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
+    const auto run = [&](std::vector<fs::path> args) {
+        if (root)
+            args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", kTool});
+        const int status = test::RunTool(root ? fs::path("/usr/bin/setpriv") : kTool, args,
+                                         dir_ / "stdin", dir_ / "stdout", dir_ / "stderr");
+        err_ = Read(dir_ / "stderr");
+        return status;
+    };
+    Write(dir_ / "stdin", "");
+    EXPECT_EQ(run({"-o", dir_ / "out", "-r", dir_ / "src"}), 3) << err_;
+    fs::permissions(dir_ / "src" / "b-locked", fs::perms::owner_all);
+    EXPECT_NE(err_.find("b-locked」 を読み込めません: アクセスする権限がありません。"),
+              std::string::npos)
+        << err_;
+    EXPECT_NE(err_.find("変換 15 件、スキップ 0 件、失敗 1 件"), std::string::npos) << err_;
+    EXPECT_TRUE(fs::exists(dir_ / "out" / "src" / "d" / "f4.txt"));
+
+    EXPECT_EQ(run({"-o", dir_ / "readonly" / "new" / "", dir_ / "src" / "a" / "f0.txt"}), 3);
+    EXPECT_NE(err_.find("に書き込めません: アクセスする権限がありません。"), std::string::npos)
+        << err_;
+}
+#endif
 
 TEST(BatchOptions, UsageErrors) {
     const struct {
