@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "os/FileDescriptor.h"
@@ -59,22 +60,44 @@ bool IsReadOnly(const std::filesystem::path& target, const struct stat& st) {
     return ::access(target.c_str(), W_OK) != 0 && errno == EACCES;
 }
 
-// Creates and locks a fresh temporary file in folder. A cleaner may remove
-// the name between its creation and the lock; then the lock finds no link
-// left and another name is tried.
-int CreateTemporary(const std::filesystem::path& folder, FileDescriptor& fd, std::string& name) {
+// kTemporaryRandomLength letters or digits, different in every thread.
+std::string RandomLetters() {
+    static constexpr std::string_view kLetters =
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::string out;
+    for (std::size_t i = 0; i < kTemporaryRandomLength; ++i)
+        out.push_back(kLetters[random() % kLetters.size()]);
+    return out;
+}
+
+// Creates and locks a fresh temporary file in folder, known to the signal
+// handler from the moment it exists. A cleaner may remove the name between
+// its creation and the lock; then the lock finds no link left and another
+// name is tried.
+int CreateTemporary(const std::filesystem::path& folder, FileDescriptor& fd, std::string& name,
+                    TemporaryWatch& watch) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = (folder / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
-        fd.reset(::mkostemp(name.data(), O_CLOEXEC));
-        if (fd.get() < 0) return errno;
+        const std::string letters = RandomLetters();
+        name = (folder / (std::string(kTemporaryPrefix) + letters)).string();
+        watch.Watch(name, (folder / (std::string(kKeptTextPrefix) + letters)).string());
+        fd.reset(::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (fd.get() < 0) {
+            if (errno == EEXIST) continue;
+            watch.Forget();
+            return errno;
+        }
+        watch.Arm();
         struct stat st {};
         if (::flock(fd.get(), LOCK_EX) != 0 || ::fstat(fd.get(), &st) != 0) {
             const int error = errno;
             ::unlink(name.c_str());
+            watch.Forget();
             return error;
         }
         if (st.st_nlink > 0) return 0;
     }
+    watch.Forget();
     return EEXIST;
 }
 
@@ -207,8 +230,7 @@ void ReplacingFile::State::Open(const std::filesystem::path& path, const Replace
     }
 
     if (options.removeLeftovers) RemoveLeftoverTemporaries(folder);
-    if ((result.error = CreateTemporary(folder, fd, temporary))) return;
-    watch.Watch(temporary, (folder / KeptTextName(std::string_view(temporary))).string());
+    if ((result.error = CreateTemporary(folder, fd, temporary, watch))) return;
     if (exists) {
         result.writtenInPlace = old.st_nlink > 1 || !CopyAttributes(fd.get(), old);
     } else {

@@ -6,6 +6,7 @@ namespace sorivant {
 
 void RemoveTemporariesOnSignal() {}
 void TemporaryWatch::Watch(const std::string&, const std::string&) {}
+void TemporaryWatch::Arm() {}
 void TemporaryWatch::Keep() {}
 void TemporaryWatch::Forget() {}
 
@@ -24,7 +25,7 @@ namespace sorivant {
 namespace {
 
 // What a signal handler may touch: fixed storage, lock-free states.
-enum State : int { kFree, kFilling, kRemove, kKeep };
+enum State : int { kFree, kFilling, kKnown, kRemove, kKeep };
 constexpr int kSlots = 128;
 struct Slot {
     std::atomic<int> state{kFree};
@@ -69,10 +70,14 @@ void TemporaryWatch::Watch(const std::string& path, const std::string& keptPath)
         if (!slots[i].state.compare_exchange_strong(expected, kFilling)) continue;
         std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
         std::memcpy(slots[i].kept, keptPath.c_str(), keptPath.size() + 1);
-        slots[i].state.store(kRemove, std::memory_order_release);
+        slots[i].state.store(kKnown, std::memory_order_release);
         slot_ = i;
         return;
     }
+}
+
+void TemporaryWatch::Arm() {
+    if (slot_ >= 0) slots[slot_].state.store(kRemove, std::memory_order_release);
 }
 
 void TemporaryWatch::Keep() {

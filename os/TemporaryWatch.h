@@ -21,7 +21,10 @@ class TemporaryWatch {
     TemporaryWatch(const TemporaryWatch&) = delete;
     TemporaryWatch& operator=(const TemporaryWatch&) = delete;
 
+    // Known, not yet removed on a signal: the name may still be another's.
     void Watch(const std::string& path, const std::string& keptPath);
+    // The file is ours now: a signal removes it.
+    void Arm();
     // From now on a signal renames it to keptPath instead: it holds the only
     // whole copy of the new text while the old file is written over.
     void Keep();
