@@ -118,11 +118,6 @@ std::string AttributesLost(std::string_view name) {
     return "注意: 「" + std::string(name) + "」の所有者と権限は元のとおりにできませんでした。";
 }
 
-std::string UnmappableNote(TextEncoding encoding, std::size_t count) {
-    return "注意: " + EncodingWords(encoding) + " で書けない文字が " + std::to_string(count) +
-           " 個あり、「?」などに置き換えました。";
-}
-
 std::vector<std::string> OutcomeMessages(const lib::ConvertOutcome& outcome,
                                          std::string_view inName, std::string_view outName) {
     using Failure = lib::ConvertOutcome::Failure;
@@ -130,7 +125,7 @@ std::vector<std::string> OutcomeMessages(const lib::ConvertOutcome& outcome,
     std::vector<std::string> said;
     switch (outcome.failure) {
         case Failure::None:
-            if (r.unmappable > 0) said.push_back(UnmappableNote(r.encoding, r.unmappable));
+            if (r.unmappable > 0) said.push_back(ReplacedNote(r.encoding, r.unmappable));
             if (outcome.attributesLost) said.push_back(AttributesLost(outName));
             break;
         case Failure::ReadFailed:
@@ -145,7 +140,9 @@ std::vector<std::string> OutcomeMessages(const lib::ConvertOutcome& outcome,
                 said.push_back(NotReplaced(outName));
             break;
         case Failure::Undecodable:
-            said.push_back(UndecodableInput(inName, r.badByte, r.encoding));
+            said.push_back(r.unread.empty() ? UndecodableInput(inName, r.badByte, r.encoding)
+                                            : "「" + std::string(inName) + "」は " +
+                                                  UnreadEncodingWords(r.unread) + "。");
             if (outcome.notReplaced) said.push_back(NotReplaced(outName));
             break;
         case Failure::SameFile:
@@ -204,7 +201,8 @@ std::vector<std::string> BatchFileMessages(const lib::BatchItem& item,
     const StreamResult& r = outcome.stream;
     if (r.unmappable == 0) return {};
     return {"注意: " + Quoted(item.output) + " では " + EncodingWords(r.encoding) +
-            " で書けない文字 " + std::to_string(r.unmappable) + " 個を「?」などに置き換えました。"};
+            " で書けない文字 " + std::to_string(r.unmappable) + " 個を " +
+            ReplacementWords(r.encoding) + " に置き換えました。"};
 }
 
 std::string SummaryText(const lib::BatchSummary& s) {

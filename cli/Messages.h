@@ -52,8 +52,6 @@ std::string ReadOnlyRefused(std::string_view name);
 // Writing an output in place failed part-way; the new text is whole in keptIn.
 std::string NewTextKept(std::string_view keptIn);
 std::string AttributesLost(std::string_view name);
-// Characters the output encoding could not hold.
-std::string UnmappableNote(TextEncoding encoding, std::size_t count);
 
 // What a conversion's outcome tells the user, in order: its failure first,
 // then the notes; and the exit status it calls for.

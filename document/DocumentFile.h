@@ -44,7 +44,7 @@ struct EncodedDocument {
 inline constexpr qsizetype kLostCharactersNamed = 5;
 
 // The encoding is detected (byte order marks, UTF-8, else code page 932;
-// DetectTextFileEncoding). An empty file gives an empty text. The format
+// DetectEncoding). An empty file gives an empty text. The format
 // keeps the bytes read, for EncodeDocument. Throws DocumentFileError.
 OpenedDocument ReadDocumentFile(const QString& path);
 

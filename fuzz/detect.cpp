@@ -4,9 +4,12 @@
 // unless it reads as more implausible characters (outside what Japanese and
 // Latin text is made of); when one stops first, the other, unless the bytes
 // before read as strictly fewer implausible characters in the one that
-// stopped.
+// stopped, or, for UTF-8, at least kUtf8Evidence characters of three or four
+// bytes read as no more implausible; surrogates in three bytes count as
+// characters. Beside it, what is refused as an encoding not read.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +28,7 @@ bool Plausible(char32_t c) {
     return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c < 0x7F) ||
            (c >= 0xA0 && c <= 0xFF) || (c >= 0x3000 && c <= 0x30FF) ||
            (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF01 && c <= 0xFF9F) ||
-           (c >= 0x2010 && c <= 0x2027) || c >= 0x10000;  // beyond the BMP: a pair
+           (c >= 0x2010 && c <= 0x2029) || c >= 0x10000;  // beyond the BMP: a pair
 }
 
 // UTF-8 by the table of well-formed sequences. Returns where reading stops;
@@ -102,14 +105,13 @@ std::size_t Implausible(const std::vector<char32_t>& chars) {
     return n;
 }
 
-TextEncoding Rule(std::string_view bytes, bool complete) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) return TextEncoding::Utf8Bom;
-    if (bytes.starts_with("\xFF\xFE")) return TextEncoding::Utf16LeBom;
-    if (bytes.starts_with("\xFE\xFF")) return TextEncoding::Utf16BeBom;
-    std::size_t first = 0;
-    while (first < bytes.size() && At(bytes, first) < 0x80) ++first;
-    if (first == bytes.size()) return TextEncoding::Cp932;
-    const std::string_view rest = bytes.substr(first);
+std::size_t LongUtf8(const std::vector<char32_t>& chars) {
+    std::size_t n = 0;
+    for (char32_t c : chars) n += c >= 0x800;
+    return n;
+}
+
+TextEncoding Read(std::string_view rest, bool complete) {
     const bool cutOff = !complete || rest.size() > kDetectionWindow;
     const std::string_view window = rest.substr(0, kDetectionWindow);
     std::vector<char32_t> ignored;
@@ -121,9 +123,54 @@ TextEncoding Rule(std::string_view bytes, bool complete) {
     ReadUtf8(sample, true, asUtf8);
     ReadCp932(sample, true, asCp932);
     const std::size_t u = Implausible(asUtf8), c = Implausible(asCp932);
-    if (utf8End < cp932End) return u < c ? TextEncoding::Utf8 : TextEncoding::Cp932;
+    if (utf8End < cp932End)
+        return u < c || (u == c && LongUtf8(asUtf8) >= kUtf8Evidence) ? TextEncoding::Utf8
+                                                                      : TextEncoding::Cp932;
     if (cp932End < utf8End) return c < u ? TextEncoding::Cp932 : TextEncoding::Utf8;
     return u <= c ? TextEncoding::Utf8 : TextEncoding::Cp932;
+}
+
+bool SurrogateAt(std::string_view s, std::size_t i) {
+    return i + 2 < s.size() && At(s, i) == 0xED && At(s, i + 1) >= 0xA0 && At(s, i + 1) <= 0xBF &&
+           At(s, i + 2) >= 0x80 && At(s, i + 2) <= 0xBF;
+}
+
+TextEncoding Rule(std::string_view bytes, bool complete) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) return TextEncoding::Utf8Bom;
+    if (bytes.starts_with("\xFF\xFE")) return TextEncoding::Utf16LeBom;
+    if (bytes.starts_with("\xFE\xFF")) return TextEncoding::Utf16BeBom;
+    std::size_t first = 0;
+    while (first < bytes.size() && At(bytes, first) < 0x80) ++first;
+    if (first == bytes.size()) return TextEncoding::Cp932;
+    const std::string_view rest = bytes.substr(first);
+    const TextEncoding read = Read(rest, complete);
+    // Surrogates written as three bytes read as characters (あ here) when
+    // code page 932 was decided and the window holds one.
+    const std::string_view window = rest.substr(0, kDetectionWindow);
+    bool surrogate = false;
+    for (std::size_t i = 0; i < window.size() && !surrogate; ++i)
+        surrogate = SurrogateAt(window, i);
+    if (read != TextEncoding::Cp932 || !surrogate) return read;
+    std::string masked(rest.substr(0, kDetectionWindow + 3));
+    for (std::size_t i = 0; i < masked.size(); ++i)
+        if (SurrogateAt(masked, i)) masked.replace(i, 3, "\xE3\x81\x82");
+    return Read(masked, complete && masked.size() == rest.size()) == TextEncoding::Utf8
+               ? TextEncoding::Utf8
+               : read;
+}
+
+// Encodings not read: a UTF-32 byte order mark, or an escape to kanji in the
+// ASCII before the first other byte.
+std::optional<std::string> Unread(std::string_view bytes) {
+    if (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4))) return "UTF-32LE";
+    if (bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4))) return "UTF-32BE";
+    if (bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
+        bytes.starts_with("\xFE\xFF"))
+        return std::nullopt;
+    for (std::size_t i = 0; i < bytes.size() && At(bytes, i) < 0x80; ++i)
+        for (std::string_view escape : {"\x1B$@", "\x1B$B", "\x1B$(D"})
+            if (bytes.substr(i).starts_with(escape)) return "ISO-2022-JP";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -140,5 +187,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(DetectEncodingOfStart(bytes) == Rule(bytes, false));
     const std::string_view rest = Bytes(data + 1, size - 1);
     FUZZ_CHECK(DetectEncoding(rest) == Rule(rest, true));
+    const auto unread = FindUnreadEncoding(rest);
+    const auto expected = Unread(rest);
+    FUZZ_CHECK(unread.has_value() == expected.has_value());
+    if (unread) FUZZ_CHECK(std::string(unread->name) == *expected);
     return 0;
 }

@@ -104,10 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(opened.origin);
     FUZZ_CHECK(opened.origin->plain ? opened.origin->bytes.empty() : opened.origin->bytes == bytes);
 
-    // The encoding is the shared detection's, or UTF-8 for surrogates in three bytes.
-    if (encoding != DetectEncoding(bytes))
-        FUZZ_CHECK(encoding == TextEncoding::Utf8 && DetectEncoding(bytes) == TextEncoding::Cp932 &&
-                   bytes.find("\xED") != std::string::npos);
+    // The encoding is the one detection every front end uses.
+    FUZZ_CHECK(encoding == DetectEncoding(bytes));
 
     // Decoded line by line, the text is the whole file decoded at once.
     DecodeProblems whole;

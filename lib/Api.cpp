@@ -8,6 +8,7 @@
 #include "core/engine/ConversionEngine.h"
 #include "core/engine/DeadRows.h"
 #include "core/engine/Substitutions.h"
+#include "core/reasons/EncodingWords.h"
 #include "lib/ApiError.h"
 #include "lib/Conversion.h"
 #include "lib/DictionaryFiles.h"
@@ -73,12 +74,22 @@ void ThrowUnlessOk(const StreamResult& r) {
         case StreamResult::Status::Ok:
             return;
         case StreamResult::Status::Undecodable:
+            if (!r.unread.empty())
+                throw Error(Error::Code::UnreadEncoding, "", 0,
+                            UnreadEncodingWords(r.unread) + "。");
             throw lib::MalformedText(r.badByte, r.encoding);
         case StreamResult::Status::ReadFailed:
             throw Error(Error::Code::Stream, "", 0, "入力を読み込めません。");
         case StreamResult::Status::WriteFailed:
             throw Error(Error::Code::Stream, "", 0, "出力に書き込めません。");
     }
+}
+
+// Throws for a failed stream; else fills report.
+void Report(const StreamResult& r, BytesReport& report) {
+    ThrowUnlessOk(r);
+    report.encoding = EncodingName(r.encoding);
+    report.replaced = r.unmappable;
 }
 
 CheckResult::DeadRow::Why PublicWhy(DeadRow::Why why) {
@@ -179,20 +190,30 @@ std::string Dictionary::Convert(std::string_view utf8) const {
 }
 
 void Dictionary::Convert(std::istream& in, std::ostream& out) const {
+    BytesReport ignored;
+    Convert(in, out, ignored);
+}
+
+void Dictionary::Convert(std::istream& in, std::ostream& out, BytesReport& report) const {
     // A stream that failed before (a file that did not open) holds nothing to convert.
     if (!in) throw Error(Error::Code::Stream, "", 0, "入力のストリームが読めない状態です。");
     if (!out) throw Error(Error::Code::Stream, "", 0, "出力のストリームが書けない状態です。");
     lib::IstreamSource source(in);
     lib::OstreamSink sink(out);
-    ThrowUnlessOk(Use().ConvertStream(source, sink));
+    Report(Use().ConvertStream(source, sink), report);
 }
 
 std::string Dictionary::ConvertBytes(std::string_view bytes) const {
+    BytesReport ignored;
+    return ConvertBytes(bytes, ignored);
+}
+
+std::string Dictionary::ConvertBytes(std::string_view bytes, BytesReport& report) const {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
     StringSource source(bytes);
     StringSink sink(out);
-    ThrowUnlessOk(Use().ConvertStream(source, sink));
+    Report(Use().ConvertStream(source, sink), report);
     return out;
 }
 
@@ -234,6 +255,12 @@ std::vector<DictionaryFile> Dictionaries() {
     for (const DictionaryEntry& e : ListDictionaries(lib::SearchFolders()))
         out.push_back({Utf8(e.name), e.path, e.user});
     return out;
+}
+
+std::string EncodingOf(std::string_view bytes) {
+    if (const auto unread = FindUnreadEncoding(bytes))
+        throw Error(Error::Code::UnreadEncoding, "", 0, UnreadEncodingWords(unread->name) + "。");
+    return EncodingName(DetectEncoding(bytes));
 }
 
 const char* Version() { return SORIVANT_VERSION; }

@@ -172,6 +172,7 @@ class BlockConverter {
             result_.status = read_.status;
             result_.error = read_.error;
             result_.badByte = read_.badByte;
+            result_.unread = read_.unread;
         }
         return result_;
     }
@@ -182,6 +183,7 @@ class BlockConverter {
         StreamResult::Status status = StreamResult::Status::Ok;
         int error = 0;
         std::size_t badByte = 0;
+        std::string_view unread;
         TextEncoding encoding = TextEncoding::Cp932;
     };
 
@@ -214,6 +216,7 @@ class BlockConverter {
         if (!ok) {
             read_.status = StreamResult::Status::Undecodable;
             read_.badByte = decoder_.BadByte();
+            read_.unread = decoder_.Unread();
         }
         block.end = end || !ok;
         block.broken = !ok;

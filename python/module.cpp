@@ -122,9 +122,11 @@ const char* CodeName(sorivant::api::Error::Code code) {
         case Code::Stream:
             return "stream";
         case Code::Analyser:
+            return "analyser";
+        case Code::UnreadEncoding:
             break;
     }
-    return "analyser";
+    return "unread_encoding";
 }
 
 }  // namespace
@@ -180,12 +182,21 @@ Dask workers.)")
             [](const Dictionary& dic, const py::bytes& data) {
                 const std::string_view bytes = data;
                 std::string out;
-                Unlocked([&] { out = dic.ConvertBytes(bytes); });
+                sorivant::api::BytesReport report;
+                Unlocked([&] { out = dic.ConvertBytes(bytes, report); });
+                if (report.replaced > 0)
+                    py::module_::import("warnings")
+                        .attr("warn")(
+                            Types("ReplacedCharactersWarning")(report.encoding, report.replaced),
+                            py::arg("stacklevel") = 2);
                 return py::bytes(out);
             },
             py::arg("data"),
             "The bytes of a text file converted, in the encoding they came in: a byte order\n"
-            "mark decides, else UTF-8, else Shift_JIS, as sorivant-convert decides.")
+            "mark decides, else UTF-8, else Shift_JIS, as sorivant-convert decides.\n"
+            "Characters that encoding cannot hold are replaced with a\n"
+            "ReplacedCharactersWarning, as sorivant-convert warns; UTF-32 and ISO-2022-JP\n"
+            "raise Error (code unread_encoding).")
         .def(
             "explain",
             [](const Dictionary& dic, const py::str& text) {
@@ -247,5 +258,15 @@ Dask workers.)")
         "Every *.dic the search folders hold, one per name as the search finds it, as\n"
         "DictionaryFile named tuples (name, path, user): the shipped ones first, then the\n"
         "user's own.");
+    m.def(
+        "encoding_of",
+        [](const py::bytes& data) {
+            const std::string_view bytes = data;
+            return sorivant::api::EncodingOf(bytes);
+        },
+        py::arg("data"),
+        "The encoding data is in, by the rule every sorivant program uses: \"Shift_JIS\",\n"
+        "\"UTF-8\", \"UTF-8 (BOM)\", \"UTF-16LE (BOM)\" or \"UTF-16BE (BOM)\". UTF-32 and\n"
+        "ISO-2022-JP, which none reads, raise Error (code unread_encoding).");
     m.attr("__version__") = sorivant::api::Version();
 }

@@ -26,7 +26,7 @@ bool Plausible(char16_t c) {
     if (c >= 0x3000 && c <= 0x30FF) return true;  // CJK punctuation, kana
     if (c >= 0x4E00 && c <= 0x9FFF) return true;  // common kanji
     if (c >= 0xFF01 && c <= 0xFF9F) return true;  // full-width forms, half-width kana
-    if (c >= 0x2010 && c <= 0x2027) return true;  // dashes, quotes, ellipsis
+    if (c >= 0x2010 && c <= 0x2029) return true;  // dashes, quotes, ellipsis, line separators
     if (IsSurrogate(c)) return true;              // pictographs and rare kanji
     return false;
 }
@@ -170,7 +170,16 @@ std::size_t Cp932Readable(std::string_view bytes, bool cutOff) {
     return problems.empty() ? bytes.size() : problems.offsets.front();
 }
 
-TextEncoding Decide(std::string_view bytes, bool complete) {
+// UTF-8 characters of three or four bytes. Code page 932 text reads as so
+// many of them in a row next to never, so they tell UTF-8 even when it stops
+// at a damaged byte later.
+std::size_t LongUtf8Characters(std::u16string_view text) {
+    std::size_t n = 0;
+    for (char16_t c : text) n += c >= 0x800 && !IsLowSurrogate(c);
+    return n;
+}
+
+TextEncoding DecideRead(std::string_view bytes, bool complete) {
     const bool cutOff = !complete || bytes.size() > kDetectionWindow;
     bytes = bytes.substr(0, kDetectionWindow);
     const std::size_t utf8End = Utf8Readable(bytes, cutOff);
@@ -184,10 +193,39 @@ TextEncoding Decide(std::string_view bytes, bool complete) {
     const std::u16string cp932 = DecodeCp932(sample.substr(0, sample.size() - Cp932Tail(sample)));
     if (!utf8) return TextEncoding::Cp932;
     const std::size_t asUtf8 = Implausible(*utf8), asCp932 = Implausible(cp932);
-    // The one that stops first wins only on a sample it reads plainly better.
-    if (utf8End < cp932End) return asUtf8 < asCp932 ? TextEncoding::Utf8 : TextEncoding::Cp932;
+    // The one that stops first wins only on a sample it reads plainly better,
+    // or, for UTF-8, on a long run of its characters read as no worse.
+    if (utf8End < cp932End)
+        return asUtf8 < asCp932 || (asUtf8 == asCp932 && LongUtf8Characters(*utf8) >= kUtf8Evidence)
+                   ? TextEncoding::Utf8
+                   : TextEncoding::Cp932;
     if (cp932End < utf8End) return asCp932 < asUtf8 ? TextEncoding::Cp932 : TextEncoding::Utf8;
     return asUtf8 <= asCp932 ? TextEncoding::Utf8 : TextEncoding::Cp932;
+}
+
+// A surrogate written as three bytes (ED A0 80 for U+D800): no UTF-8 decoder
+// takes it, but the rest of such a text is UTF-8.
+bool IsSurrogateInUtf8(std::string_view bytes, std::size_t i) {
+    return i + 2 < bytes.size() && static_cast<unsigned char>(bytes[i]) == 0xED &&
+           (static_cast<unsigned char>(bytes[i + 1]) & 0xE0) == 0xA0 &&
+           (static_cast<unsigned char>(bytes[i + 2]) & 0xC0) == 0x80;
+}
+
+// Surrogates in UTF-8 count as characters for the decision, so such a text
+// is UTF-8 with those places undecodable rather than misread throughout.
+TextEncoding Decide(std::string_view bytes, bool complete) {
+    const TextEncoding read = DecideRead(bytes, complete);
+    if (read != TextEncoding::Cp932) return read;
+    const std::string_view window = bytes.substr(0, kDetectionWindow);
+    std::size_t first = 0;
+    while (first < window.size() && !IsSurrogateInUtf8(window, first)) ++first;
+    if (first == window.size()) return read;
+    std::string masked(bytes.substr(0, kDetectionWindow + 3));
+    for (std::size_t i = first; i < masked.size(); ++i)
+        if (IsSurrogateInUtf8(masked, i)) masked.replace(i, 3, "\xE3\x81\x82");  // あ
+    return DecideRead(masked, complete && masked.size() == bytes.size()) == TextEncoding::Utf8
+               ? TextEncoding::Utf8
+               : read;
 }
 
 std::size_t FirstNonAscii(std::string_view bytes) {
@@ -204,6 +242,44 @@ TextEncoding Detect(std::string_view bytes, bool complete) {
 }
 
 }  // namespace
+
+std::optional<std::string_view> UnreadByteOrderMark(std::string_view start) {
+    if (StartsWith(start, std::string_view("\xFF\xFE\x00\x00", 4))) return "UTF-32LE";
+    if (StartsWith(start, std::string_view("\x00\x00\xFE\xFF", 4))) return "UTF-32BE";
+    return std::nullopt;
+}
+
+namespace {
+
+// The escape sequences with which ISO-2022-JP switches to kanji.
+constexpr std::string_view kKanjiEscapes[] = {"\x1B$@", "\x1B$B", "\x1B$(D"};
+
+}  // namespace
+
+std::optional<std::size_t> KanjiEscape(std::string_view ascii) {
+    for (std::size_t at = ascii.find('\x1B'); at != std::string_view::npos;
+         at = ascii.find('\x1B', at + 1))
+        for (std::string_view escape : kKanjiEscapes)
+            if (StartsWith(ascii.substr(at), escape)) return at;
+    return std::nullopt;
+}
+
+std::size_t KanjiEscapeTail(std::string_view ascii) {
+    for (std::size_t k = std::min<std::size_t>(3, ascii.size()); k > 0; --k) {
+        const std::string_view tail = ascii.substr(ascii.size() - k);
+        for (std::string_view escape : kKanjiEscapes)
+            if (tail.size() < escape.size() && StartsWith(escape, tail)) return k;
+    }
+    return 0;
+}
+
+std::optional<UnreadEncoding> FindUnreadEncoding(std::string_view bytes) {
+    if (const auto mark = UnreadByteOrderMark(bytes)) return UnreadEncoding{*mark, 0};
+    if (EncodingOfByteOrderMark(bytes)) return std::nullopt;
+    if (const auto at = KanjiEscape(bytes.substr(0, FirstNonAscii(bytes))))
+        return UnreadEncoding{"ISO-2022-JP", *at};
+    return std::nullopt;
+}
 
 std::optional<TextEncoding> EncodingOfByteOrderMark(std::string_view bytes) {
     if (StartsWith(bytes, kUtf8Bom)) return TextEncoding::Utf8Bom;

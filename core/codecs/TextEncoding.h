@@ -22,6 +22,9 @@ enum class TextEncoding {
 
 // How many bytes from a text's first non-ASCII byte on decide its encoding.
 inline constexpr std::size_t kDetectionWindow = std::size_t{1} << 20;
+// How many UTF-8 characters of three or four bytes in a row tell UTF-8 that
+// stops at a damaged byte later (see DecideEncoding).
+inline constexpr std::size_t kUtf8Evidence = 16;
 
 // A byte order mark decides. Otherwise ASCII decides nothing (it reads the
 // same in every encoding here), and the rest is DecideEncoding from the first
@@ -35,13 +38,33 @@ TextEncoding DetectEncodingOfStart(std::string_view start);
 // The encoding whose byte order mark bytes start with, if any.
 std::optional<TextEncoding> EncodingOfByteOrderMark(std::string_view bytes);
 
+// Encodings the tool does not read, told apart so they are refused by name
+// instead of passing as something else: UTF-32, whose byte order mark starts
+// like UTF-16LE's, and ISO-2022-JP, which is all ASCII bytes.
+struct UnreadEncoding {
+    std::string_view name;  // "UTF-32LE", "UTF-32BE", "ISO-2022-JP"
+    std::size_t offset;     // where it shows, from the start of the text
+};
+// A UTF-32 byte order mark at the start (four bytes are needed to tell).
+std::optional<std::string_view> UnreadByteOrderMark(std::string_view start);
+// Where an ISO-2022-JP escape to kanji first stands in ascii.
+std::optional<std::size_t> KanjiEscape(std::string_view ascii);
+// How many bytes at the end of ascii may begin such an escape.
+std::size_t KanjiEscapeTail(std::string_view ascii);
+// Either, in a whole text: the ASCII before its first other byte is where
+// ISO-2022-JP would show. Every front end refuses what this finds.
+std::optional<UnreadEncoding> FindUnreadEncoding(std::string_view bytes);
+
 // The encoding of a text from its first non-ASCII byte on, decided by at most
 // kDetectionWindow bytes. When both UTF-8 and code page 932 read them all,
 // UTF-8 unless it reads as more implausible characters (controls, rare
 // scripts, private use) than code page 932 does. When one of them stops at a
 // byte first, the other, unless the bytes before that byte read as strictly
-// fewer implausible characters in the one that stopped: mostly good UTF-8
-// with one bad byte is UTF-8, and the bad byte is then reported where it is.
+// fewer implausible characters in the one that stopped, or UTF-8 stopped
+// after at least kUtf8Evidence characters of three or four bytes read as no
+// more implausible: mostly good UTF-8 with one bad byte is UTF-8, and the bad
+// byte is then reported where it is. Surrogates written as three bytes each
+// count as UTF-8 characters here. U+2028 and U+2029 are plausible.
 // A first byte that UTF-8 cannot read makes it code page 932.
 // complete: the bytes run to the end of the text, so a character cut short at
 // their end is unreadable rather than waiting for more.

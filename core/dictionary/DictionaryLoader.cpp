@@ -7,6 +7,7 @@
 #include "core/codecs/TextEncoding.h"
 #include "core/codecs/Utf16.h"
 #include "core/dictionary/Dictionary.h"
+#include "core/reasons/EncodingWords.h"
 
 namespace sorivant {
 namespace {
@@ -82,6 +83,8 @@ std::u16string CutDialect(std::u16string_view dialect) {
 DictionaryPtr ParseDictionary(std::string_view bytes, const std::string& fileName) {
     LoadReport report;
     report.file = fileName;
+    if (const auto unread = FindUnreadEncoding(bytes))
+        throw DictionaryError(fileName, 0, UnreadEncodingWords(unread->name) + "。");
     report.encoding = DetectEncoding(bytes);
     std::vector<DicRow> rows;
     std::size_t line = 0;

@@ -14,4 +14,19 @@ std::string UndecodableByteWords(std::size_t badByte, TextEncoding encoding) {
            " の文字ではありません";
 }
 
+std::string ReplacementWords(TextEncoding encoding) {
+    return encoding == TextEncoding::Cp932 ? "「?」" : "U+FFFD";
+}
+
+std::string ReplacedNote(TextEncoding encoding, std::size_t count) {
+    return "注意: " + EncodingWords(encoding) + " で書けない文字が " + std::to_string(count) +
+           " 個あり、" + ReplacementWords(encoding) + " に置き換えました。";
+}
+
+std::string UnreadEncodingWords(std::string_view name) {
+    return std::string(name) +
+           " で書かれていますが、この文字コードは読めません (読めるのは Shift_JIS、UTF-8、"
+           "BOM つきの UTF-16)";
+}
+
 }  // namespace sorivant

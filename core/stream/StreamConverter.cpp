@@ -53,6 +53,7 @@ bool StreamConverter::Pass(std::string_view bytes, bool end, std::string& out) {
     if (!ok) {
         result_.status = StreamResult::Status::Undecodable;
         result_.badByte = badByte;
+        if (!decoded) result_.unread = decoder_.Unread();
         stopped_ = true;
     }
     return ok;

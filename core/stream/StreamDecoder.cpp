@@ -29,8 +29,9 @@ bool StreamDecoder::Feed(std::string_view bytes, bool end, std::u16string& text,
         bytes = pending_;
     }
     if (phase_ == Phase::Start) {
-        // A byte order mark is up to three bytes.
-        if (bytes.size() < 3 && !end) return true;
+        // A byte order mark is up to four bytes (UTF-32, refused).
+        if (bytes.size() < 4 && !end) return true;
+        if (const auto mark = UnreadByteOrderMark(bytes)) return Refuse(*mark, 0);
         phase_ = Phase::Undecided;
         if (const auto marked = EncodingOfByteOrderMark(bytes)) {
             encoding_ = *marked;
@@ -43,7 +44,16 @@ bool StreamDecoder::Feed(std::string_view bytes, bool end, std::u16string& text,
     if (phase_ == Phase::Undecided) {
         // ASCII reads and writes alike in every encoding here, so it goes on
         // at once; the bytes that decide wait for the window.
-        const std::size_t ascii = FirstNonAscii(bytes);
+        std::size_t ascii = FirstNonAscii(bytes);
+        if (const auto escape = KanjiEscape(bytes.substr(0, ascii))) {
+            if (kept)
+                kept->append(bytes.substr(0, *escape));
+            else
+                text.append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(*escape));
+            return Refuse("ISO-2022-JP", *escape);
+        }
+        // An escape may be cut between two reads.
+        if (!end && ascii == bytes.size()) ascii -= KanjiEscapeTail(bytes.substr(0, ascii));
         if (kept)
             kept->append(bytes.substr(0, ascii));
         else
@@ -58,6 +68,13 @@ bool StreamDecoder::Feed(std::string_view bytes, bool end, std::u16string& text,
         phase_ = Phase::Decided;
     }
     return Decode(bytes, end, text, kept);
+}
+
+bool StreamDecoder::Refuse(std::string_view encoding, std::size_t at) {
+    unread_ = encoding;
+    badByte_ = offset_ + at + 1;
+    pending_.clear();
+    return false;
 }
 
 bool StreamDecoder::Decode(std::string_view bytes, bool end, std::u16string& text,

@@ -2,6 +2,7 @@
 // encoding decided on the way (DetectEncoding's rule: a byte order mark
 // decides; ASCII decides nothing; from the first other byte, up to
 // kDetectionWindow bytes decide, and the decision holds for the stream).
+// What FindUnreadEncoding would find stops it as an undecodable byte would.
 #pragma once
 
 #include <cstddef>
@@ -40,10 +41,14 @@ class StreamDecoder {
     bool Keeps() const { return keepCp932_; }
     // The first undecodable byte, 1-based; 0 while there is none.
     std::size_t BadByte() const { return badByte_; }
+    // When that byte shows an encoding the tool does not read
+    // (FindUnreadEncoding): its name; else empty.
+    std::string_view Unread() const { return unread_; }
 
   private:
     enum class Phase { Start, Undecided, Decided };
     bool Decode(std::string_view bytes, bool end, std::u16string& text, std::string* kept);
+    bool Refuse(std::string_view encoding, std::size_t at);
 
     Phase phase_;
     bool keepCp932_;
@@ -53,6 +58,7 @@ class StreamDecoder {
     std::size_t offset_ = 0;  // input offset of the first byte not yet decoded
     Cp932Choices choices_;
     std::size_t badByte_ = 0;
+    std::string_view unread_;
 };
 
 }  // namespace sorivant

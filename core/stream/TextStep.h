@@ -19,6 +19,7 @@ struct StreamResult {
     Status status = Status::Ok;
     int error = 0;                                // errno for ReadFailed and WriteFailed
     std::size_t badByte = 0;                      // Undecodable: the first bad byte, 1-based
+    std::string_view unread;                      // Undecodable: an encoding not read, named
     TextEncoding encoding = TextEncoding::Cp932;  // what was read and written
     std::size_t unmappable = 0;                   // characters the output encoding could not hold
 };

@@ -10,12 +10,6 @@
 namespace sorivant {
 namespace {
 
-bool IsSurrogateInUtf8(std::string_view bytes, std::size_t i) {
-    return i + 2 < bytes.size() && static_cast<unsigned char>(bytes[i]) == 0xED &&
-           (static_cast<unsigned char>(bytes[i + 1]) & 0xE0) == 0xA0 &&
-           (static_cast<unsigned char>(bytes[i + 2]) & 0xC0) == 0x80;
-}
-
 // The box's lines one at a time: the text cut at "\n", at least one line.
 class BoxLineReader {
   public:
@@ -122,21 +116,9 @@ bool EncodesTo(std::u16string_view text, std::string_view bytes, TextEncoding en
 
 }  // namespace
 
-TextEncoding DetectTextFileEncoding(std::string_view bytes) {
-    const TextEncoding detected = DetectEncoding(bytes);
-    if (detected != TextEncoding::Cp932) return detected;
-    std::size_t first = 0;
-    while (first < bytes.size() && !IsSurrogateInUtf8(bytes, first)) ++first;
-    if (first == bytes.size()) return detected;
-    std::string masked(bytes);
-    for (std::size_t i = first; i < masked.size(); ++i)
-        if (IsSurrogateInUtf8(masked, i)) masked.replace(i, 3, "\xE3\x81\x82");  // あ
-    return DetectEncoding(masked) == TextEncoding::Utf8 ? TextEncoding::Utf8 : detected;
-}
-
 OpenedText OpenTextFile(std::string bytes) {
     auto origin = std::make_shared<TextFileOrigin>();
-    origin->encoding = DetectTextFileEncoding(bytes);
+    origin->encoding = DetectEncoding(bytes);
     origin->bytes = std::move(bytes);
     const TextEncoding encoding = origin->encoding;
     const std::size_t bom = BomLength(encoding);

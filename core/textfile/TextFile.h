@@ -41,14 +41,9 @@ struct OpenedText {
     std::shared_ptr<const TextFileOrigin> origin;
 };
 
-// DetectEncoding, except for UTF-8 with surrogates written as three bytes
-// each (ED A0 80 for U+D800). No UTF-8 decoder takes those, but the rest of
-// such a file is UTF-8, which code page 932 would misread throughout: the
-// surrogates count as characters in the detection, so the file is UTF-8 with
-// those places undecodable.
-TextEncoding DetectTextFileEncoding(std::string_view bytes);
-
-// Detects the encoding and decodes the file line by line (FileLineReader).
+// Detects the encoding (DetectEncoding, the rule every front end uses) and
+// decodes the file line by line (FileLineReader). Refusing what
+// FindUnreadEncoding finds is the caller's part.
 // The bytes are kept only for a file that encoding its text back would not
 // give (mixed line ends, undecodable bytes, two codes for one character).
 OpenedText OpenTextFile(std::string bytes);

@@ -38,15 +38,16 @@ class SORIVANT_API Error : public std::runtime_error {
   public:
     enum class Code {
         Other,
-        NoName,         // no dictionary named
-        BadName,        // a name that cannot be a file name here
-        NotFound,       // no search folder holds the name, or no such path
-        CannotRead,     // the file could not be opened or read
-        BadLine,        // a line is empty, has no comma, or has a dialect text but no source
-        TooManyRows,    // more lines than a dictionary may have
-        MalformedText,  // the text to convert is not valid UTF-8 or not valid in its encoding
-        Stream,         // a stream could not be read or written
-        Analyser,       // the conversion that reads words cannot run (no IPAdic in UTF-8)
+        NoName,          // no dictionary named
+        BadName,         // a name that cannot be a file name here
+        NotFound,        // no search folder holds the name, or no such path
+        CannotRead,      // the file could not be opened or read
+        BadLine,         // a line is empty, has no comma, or has a dialect text but no source
+        TooManyRows,     // more lines than a dictionary may have
+        MalformedText,   // the text to convert is not valid UTF-8 or not valid in its encoding
+        Stream,          // a stream could not be read or written
+        Analyser,        // the conversion that reads words cannot run (no IPAdic in UTF-8)
+        UnreadEncoding,  // the bytes are in an encoding not read here (UTF-32, ISO-2022-JP)
     };
     Error(Code code, std::string file, std::size_t line, std::string reason);
     Code code() const noexcept { return code_; }
@@ -88,6 +89,14 @@ struct CheckResult {
     std::vector<DamagedLine> damagedLines;  // lines holding bytes that are not text
     std::vector<std::size_t> cutLines;      // dialect texts cut at 20 characters
     bool Clean() const { return deadRows.empty() && damagedLines.empty(); }
+};
+
+// What a conversion of bytes or a stream did besides converting.
+struct BytesReport {
+    std::string encoding;  // as EncodingOf names it: read, and written back
+    // Characters the encoding cannot hold, written as "?" in Shift_JIS and
+    // as U+FFFD (for a lone surrogate) in the Unicode encodings.
+    std::size_t replaced = 0;
 };
 
 // A dictionary the search folders hold.
@@ -148,6 +157,10 @@ class SORIVANT_API Dictionary {
     void Convert(std::istream& in, std::ostream& out) const;
     // The bytes of a file in any of those encodings, converted, in the same one.
     std::string ConvertBytes(std::string_view bytes) const;
+    // The same, saying in report which encoding was read and how many
+    // characters it could not hold (the command line's note).
+    std::string ConvertBytes(std::string_view bytes, BytesReport& report) const;
+    void Convert(std::istream& in, std::ostream& out, BytesReport& report) const;
 
     // The substitutions Convert makes, in text order.
     std::vector<Substitution> Explain(std::u16string_view text) const;
@@ -173,6 +186,11 @@ class SORIVANT_API Dictionary {
 // Every *.dic in the search folders, one per name as the search finds them:
 // the shipped ones first, then the user's, each by name.
 SORIVANT_API std::vector<DictionaryFile> Dictionaries();
+
+// The encoding bytes are in, by the rule every sorivant program uses:
+// "Shift_JIS", "UTF-8", "UTF-8 (BOM)", "UTF-16LE (BOM)" or "UTF-16BE (BOM)".
+// Throws Error (UnreadEncoding) for UTF-32 and ISO-2022-JP, which none reads.
+SORIVANT_API std::string EncodingOf(std::string_view bytes);
 
 // The library's version, "1.0.0".
 SORIVANT_API const char* Version();

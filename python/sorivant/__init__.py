@@ -12,8 +12,16 @@ The conversion is the sorivant programs' own, with the same results.
 import threading
 from typing import List, Optional
 
-from ._types import CheckResult, DamagedLine, DeadRow, DictionaryFile, Error, Substitution
-from ._sorivant import Dictionary, __version__
+from ._types import (
+    CheckResult,
+    DamagedLine,
+    DeadRow,
+    DictionaryFile,
+    Error,
+    ReplacedCharactersWarning,
+    Substitution,
+)
+from ._sorivant import Dictionary, __version__, encoding_of
 from ._sorivant import dictionaries as _dictionaries
 
 __all__ = [
@@ -23,10 +31,12 @@ __all__ = [
     "Dictionary",
     "DictionaryFile",
     "Error",
+    "ReplacedCharactersWarning",
     "Substitution",
     "convert",
     "default_dictionary",
     "dictionaries",
+    "encoding_of",
     "__version__",
 ]
 

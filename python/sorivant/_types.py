@@ -10,7 +10,8 @@ class Error(Exception):
     file is the file it is about ("" when none), line the 1-based line (0 when
     not about a line), reason the reason in plain Japanese, code one of
     "not_found", "cannot_read", "bad_line", "too_many_rows", "no_name",
-    "bad_name", "malformed_text", "stream", "analyser", "other".
+    "bad_name", "malformed_text", "stream", "analyser", "unread_encoding" (UTF-32
+    or ISO-2022-JP, which are not read), "other".
     """
 
     def __init__(self, message: str, file: str, line: int, reason: str, code: str) -> None:
@@ -70,3 +71,17 @@ class DictionaryFile(NamedTuple):
     name: str
     path: pathlib.Path
     user: bool  # from the user's own data folder
+
+
+class ReplacedCharactersWarning(UserWarning):
+    """Characters the output encoding cannot hold were replaced, as the command line warns.
+
+    Shift_JIS writes them as "?"; the Unicode encodings write a lone surrogate (half of a
+    pair, which no encoding holds) as U+FFFD. encoding is the encoding written, count how many.
+    """
+
+    def __init__(self, encoding: str, count: int) -> None:
+        stand_in = "「?」" if encoding == "Shift_JIS" else "U+FFFD"
+        super().__init__(f"{encoding} で書けない文字が {count} 個あり、{stand_in} に置き換えました。")
+        self.encoding = encoding
+        self.count = count

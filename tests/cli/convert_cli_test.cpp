@@ -17,6 +17,8 @@
 #include "core/dictionary/Dictionary.h"
 #include "core/engine/ConversionEngine.h"
 #include "lib/DictionaryFiles.h"
+#include "lib/StreamPump.h"
+#include "tests/support/DetectionCases.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
@@ -302,6 +304,33 @@ TEST_F(ConvertCli, EveryFailureEndsWithItsStatusAndSaysWhatAndWhere) {
             EXPECT_NE(r.err.find(word), std::string::npos) << c.what << ": " << word << "\n"
                                                            << r.err;
         EXPECT_EQ(r.err.find("terminate"), std::string::npos) << c.what;
+    }
+}
+
+// The table every front end is tested on: the tool reads each case in the
+// encoding the table names (its output is that conversion, byte for byte),
+// stops at the damage there is, and refuses by name what it does not read.
+TEST_F(ConvertCli, DetectsAsTheTableSays) {
+    const DictionaryPtr dic = LoadDictionaryFile(dir / "t.dic");
+    for (const test::DetectionCase& c : test::DetectionCases()) {
+        const auto r = Run(Dic(), c.bytes);
+        if (c.Refused()) {
+            EXPECT_EQ(r.status, 3) << c.name;
+            EXPECT_NE(r.err.find("」は " + c.RefusedName() + " で書かれていますが"),
+                      std::string::npos)
+                << c.name << ": " << r.err;
+            continue;
+        }
+        std::string expected;
+        StringSource source(c.bytes);
+        StringSink sink(expected);
+        const StreamResult alone = lib::ConvertStream(*dic, source, sink, std::nullopt);
+        EXPECT_EQ(EncodingName(alone.encoding), c.expected) << c.name;
+        EXPECT_EQ(r.status, alone.status == StreamResult::Status::Ok ? 0 : 3) << c.name << r.err;
+        EXPECT_EQ(r.out, expected) << c.name;
+        if (r.status == 3) {
+            EXPECT_NE(r.err.find(" の文字ではありません"), std::string::npos) << c.name << r.err;
+        }
     }
 }
 

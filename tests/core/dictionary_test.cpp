@@ -89,6 +89,28 @@ TEST(LoadDictionary, RefusesBadLinesNamingTheLine) {
     }
 }
 
+// What would load as garbage is refused, naming what was found.
+TEST(LoadDictionary, RefusesEncodingsItDoesNotRead) {
+    const struct {
+        std::string bytes;
+        const char* found;
+    } cases[] = {
+        {std::string("\xFF\xFE\0\0\x60\x30\0\0,\0\0\0", 12), "UTF-32LE"},
+        {"\x1B$B$@\x1B(B,\x1B$B$8$c\x1B(B\r\n", "ISO-2022-JP"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseDictionary(c.bytes, "x.dic");
+            ADD_FAILURE() << c.found << ": loaded";
+        } catch (const DictionaryError& e) {
+            EXPECT_EQ(e.file(), "x.dic");
+            EXPECT_NE(e.reason().find(std::string(c.found) + " で書かれていますが"),
+                      std::string::npos)
+                << e.reason();
+        }
+    }
+}
+
 std::string Lines(std::size_t n, bool finalEnd) {
     std::string s;
     for (std::size_t i = 0; i < n; ++i)

@@ -7,6 +7,8 @@
 #include "core/codecs/TextEncoding.h"
 #include "core/engine/ConversionEngine.h"
 #include "core/stream/StreamConverter.h"
+#include "core/stream/StreamDecoder.h"
+#include "tests/support/DetectionCases.h"
 #include "tests/support/TestText.h"
 
 namespace sorivant {
@@ -51,6 +53,29 @@ TEST(StreamConverter, EveryPieceSizeGivesTheWholeTextInTheEncodingItDetects) {
             EXPECT_EQ(r.encoding, encoding) << piece;
             EXPECT_TRUE(out == expected) << EncodingName(encoding) << " piece " << piece;
             EXPECT_EQ(r.unmappable, lost) << EncodingName(encoding);
+        }
+    }
+}
+
+// The table every front end is tested on, fed in pieces of every size.
+TEST(StreamConverter, DetectsAsTheTableSaysWhateverThePieces) {
+    for (const test::DetectionCase& c : test::DetectionCases()) {
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 16}) {
+            if (piece == 1 && c.bytes.size() > 100000) continue;
+            StreamDecoder decoder(std::nullopt);
+            std::u16string text;
+            bool fed = true;
+            for (std::size_t at = 0; fed && at < c.bytes.size(); at += piece)
+                fed = decoder.Feed(std::string_view(c.bytes).substr(at, piece),
+                                   at + piece >= c.bytes.size(), text);
+            if (fed && c.bytes.empty()) fed = decoder.Feed({}, true, text);
+            if (c.Refused()) {
+                EXPECT_FALSE(fed) << c.name << " " << piece;
+                EXPECT_EQ(decoder.Unread(), c.RefusedName()) << c.name << " " << piece;
+            } else {
+                EXPECT_EQ(EncodingName(decoder.Encoding()), c.expected) << c.name << " " << piece;
+                EXPECT_TRUE(decoder.Unread().empty()) << c.name;
+            }
         }
     }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/codecs/TextEncoding.h"
+#include "core/textfile/TextFile.h"
+#include "tests/support/DetectionCases.h"
 #include "tests/support/TestText.h"
 
 namespace sorivant {
@@ -9,37 +11,22 @@ namespace {
 using test::Sjis;
 using test::U;
 
+// The table every front end is tested on; here the rule itself and the
+// window's reading of a text file.
 TEST(TextEncoding, DetectsFromTheBytes) {
-    const std::string utf8 = "今日は雨が降っている。\r\n";
-    struct Case {
-        const char* what;
-        std::string bytes;
-        TextEncoding expected;
-    } cases[] = {
-        {"empty", "", TextEncoding::Cp932},
-        {"ASCII", "abc\r\n", TextEncoding::Cp932},
-        {"Shift_JIS", Sjis("今日は雨が降っている。\r\n"), TextEncoding::Cp932},
-        {"half-width kana", Sjis("ｱｲｳｴｵ"), TextEncoding::Cp932},
-        {"UTF-8", utf8, TextEncoding::Utf8},
-        {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, TextEncoding::Utf8Bom},
-        {"UTF-16LE with BOM", std::string("\xFF\xFE\x42\x30", 4), TextEncoding::Utf16LeBom},
-        {"UTF-16BE with BOM", std::string("\xFE\xFF\x30\x42", 4), TextEncoding::Utf16BeBom},
-        {"UTF-8 Latin", "caf\xC3\xA9", TextEncoding::Utf8},
-        // Valid as both; as UTF-8 it would be a Samaritan letter and "[".
-        {"Shift_JIS that is also UTF-8", Sjis("燿ー"), TextEncoding::Cp932},
-        // The bytes before the first one UTF-8 cannot read decide; the damage
-        // is then reported where it is.
-        {"UTF-8 cut short", utf8.substr(0, utf8.size() - 4), TextEncoding::Utf8},
-        {"UTF-8 with one bad byte", "今日は\xFF雨が降っている。", TextEncoding::Utf8},
-        {"ASCII, then UTF-8", std::string(3 << 20, 'a') + utf8, TextEncoding::Utf8},
-        {"ASCII, then Shift_JIS", std::string(3 << 20, 'a') + Sjis("今日は"), TextEncoding::Cp932},
-        {"Shift_JIS with one bad byte", Sjis("今日は") + "\xFF" + Sjis("雨"), TextEncoding::Cp932},
-        {"a lone byte UTF-8 cannot read", "\x82", TextEncoding::Cp932},
-        // Valid UTF-8 for three bytes, then not; as plausible either way so far.
-        {"level-2 kanji, then kana", Sjis("纉あ"), TextEncoding::Cp932},
-        {"a lone byte neither can read", "\xFF", TextEncoding::Cp932},
-    };
-    for (const Case& c : cases) EXPECT_EQ(DetectEncoding(c.bytes), c.expected) << c.what;
+    const auto cases = test::DetectionCases();
+    ASSERT_FALSE(cases.empty());
+    for (const test::DetectionCase& c : cases) {
+        const auto unread = FindUnreadEncoding(c.bytes);
+        if (c.Refused()) {
+            ASSERT_TRUE(unread.has_value()) << c.name;
+            EXPECT_EQ(unread->name, c.RefusedName()) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(unread.has_value()) << c.name;
+        EXPECT_EQ(EncodingName(DetectEncoding(c.bytes)), c.expected) << c.name;
+        EXPECT_EQ(EncodingName(OpenTextFile(c.bytes).layout.encoding), c.expected) << c.name;
+    }
 }
 
 TEST(TextEncoding, RoundTripsInEveryEncoding) {

@@ -226,7 +226,7 @@ TEST(TextFile, Utf8WithSurrogatesInThreeBytesIsUtf8) {
         {Sjis("漢字かな"), TextEncoding::Cp932},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DetectTextFileEncoding(c.bytes), c.encoding) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(DetectEncoding(c.bytes), c.encoding) << testing::PrintToString(c.bytes);
     const OpenedText opened = OpenTextFile(cases[0].bytes);
     EXPECT_EQ(opened.text, U("日\uFFFD本"));
     EXPECT_EQ(opened.problems.offsets, std::vector<std::size_t>{3});

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "sorivant/sorivant.h"
+#include "tests/support/DetectionCases.h"
 #include "tests/support/RunTool.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
@@ -17,7 +18,9 @@ namespace sorivant {
 namespace {
 
 namespace fs = std::filesystem;
+using api::BytesReport;
 using api::Dictionary;
+using api::EncodingOf;
 using api::Error;
 using api::Mode;
 
@@ -157,6 +160,54 @@ TEST_F(ApiTest, AStreamThatFailedBeforeIsAnError) {
     } catch (const Error& e) {
         EXPECT_EQ(e.code(), Error::Code::Stream);
     }
+}
+
+// The table every front end is tested on: the library detects as the core
+// does, says so, and refuses what no front end reads.
+TEST_F(ApiTest, DetectsAsTheTableSays) {
+    const Dictionary dic;
+    for (const test::DetectionCase& c : test::DetectionCases()) {
+        if (c.Refused()) {
+            for (const auto& use : std::vector<std::function<void()>>{
+                     [&] { EncodingOf(c.bytes); }, [&] { (void)dic.ConvertBytes(c.bytes); }}) {
+                try {
+                    use();
+                    ADD_FAILURE() << c.name << ": no error";
+                } catch (const Error& e) {
+                    EXPECT_EQ(e.code(), Error::Code::UnreadEncoding) << c.name;
+                    EXPECT_NE(e.reason().find(c.RefusedName()), std::string::npos) << e.reason();
+                }
+            }
+            continue;
+        }
+        EXPECT_EQ(EncodingOf(c.bytes), c.expected) << c.name;
+        BytesReport report;
+        try {
+            (void)dic.ConvertBytes(c.bytes, report);
+            EXPECT_EQ(report.encoding, c.expected) << c.name;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), Error::Code::MalformedText) << c.name;  // a damaged case
+        }
+    }
+}
+
+// What the command line warns about, the library says too.
+TEST_F(ApiTest, ReplacedCharactersAreCounted) {
+    const Dictionary dic = Dictionary::FromBytes("寒い,😀さむ\n", "emoji.dic");
+    BytesReport report;
+    EXPECT_EQ(dic.ConvertBytes(test::Sjis("寒い"), report), "?" + test::Sjis("さむ"));
+    EXPECT_EQ(report.encoding, "Shift_JIS");
+    EXPECT_EQ(report.replaced, 1u);
+    const std::string loneSurrogate("\xFF\xFE\x00\xD8\x41\x00", 6);  // U+D800 "A"
+    EXPECT_EQ(Dictionary().ConvertBytes(loneSurrogate, report),
+              std::string("\xFF\xFE\xFD\xFF\x41\x00", 6));
+    EXPECT_EQ(report.encoding, "UTF-16LE (BOM)");
+    EXPECT_EQ(report.replaced, 1u);
+    std::istringstream in("寒い\n");
+    std::ostringstream out;
+    dic.Convert(in, out, report);
+    EXPECT_EQ(report.encoding, "UTF-8");
+    EXPECT_EQ(report.replaced, 0u);
 }
 
 TEST_F(ApiTest, ErrorsNameFileLineAndReason) {

@@ -8,7 +8,7 @@ import sys
 import pytest
 
 import sorivant
-from conftest import golden
+from conftest import SOURCE_DIR, golden
 
 
 @pytest.mark.parametrize("dic,table", [("広島弁.dic", "hiroshima.tsv"), ("備後弁.dic", "bingo.tsv")])
@@ -213,6 +213,42 @@ def test_daemon_threads_inside_a_conversion_let_the_interpreter_exit(tmp_path):
     for _ in range(6):
         run = subprocess.run([sys.executable, str(script)], capture_output=True, timeout=60)
         assert run.returncode == 0, run.stderr.decode(errors="replace")
+
+
+def _detection_cases():
+    """The table every front end is tested on (tests/support/detection-cases.tsv)."""
+    cases = []
+    for line in (SOURCE_DIR / "tests" / "support" / "detection-cases.tsv").read_text(encoding="utf-8").splitlines():
+        if not line or line.startswith("#"):
+            continue
+        name, expected, *pieces = line.split("\t")
+        data = b""
+        for piece in (pieces[0].split() if pieces else []):
+            hexed, _, times = piece.partition("*")
+            data += bytes.fromhex(hexed) * int(times or 1)
+        cases.append(pytest.param(data, expected, id=name))
+    return cases
+
+
+@pytest.mark.parametrize("data,expected", _detection_cases())
+def test_detects_as_the_table_says(data, expected):
+    if expected.startswith("refused "):
+        for use in (sorivant.encoding_of, sorivant.default_dictionary().convert_bytes):
+            with pytest.raises(sorivant.Error) as raised:
+                use(data)
+            assert raised.value.code == "unread_encoding"
+            assert expected[len("refused "):] in raised.value.reason
+    else:
+        assert sorivant.encoding_of(data) == expected
+
+
+def test_replaced_characters_are_warned_about():
+    lone_surrogate = b"\xff\xfe" + "\ud800A".encode("utf-16-le", "surrogatepass")
+    with pytest.warns(sorivant.ReplacedCharactersWarning) as caught:
+        out = sorivant.default_dictionary().convert_bytes(lone_surrogate)
+    assert out == b"\xff\xfe\xfd\xff" + b"A\x00"
+    assert caught[0].message.count == 1
+    assert "U+FFFD" in str(caught[0].message)
 
 
 def test_pickles_by_path():
