@@ -201,8 +201,8 @@ std::vector<std::string> BatchFileMessages(const lib::BatchItem& item,
     const StreamResult& r = outcome.stream;
     if (r.unmappable == 0) return {};
     return {"注意: " + Quoted(item.output) + " では " + EncodingWords(r.encoding) +
-            " で書けない文字 " + std::to_string(r.unmappable) + " 個を " +
-            ReplacementWords(r.encoding) + " に置き換えました。"};
+            " で書けない文字 " + std::to_string(r.unmappable) + " 個を" +
+            ReplacementWords(r.encoding) + "に置き換えました。"};
 }
 
 std::string SummaryText(const lib::BatchSummary& s) {

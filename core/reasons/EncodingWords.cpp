@@ -15,12 +15,12 @@ std::string UndecodableByteWords(std::size_t badByte, TextEncoding encoding) {
 }
 
 std::string ReplacementWords(TextEncoding encoding) {
-    return encoding == TextEncoding::Cp932 ? "「?」" : "U+FFFD";
+    return encoding == TextEncoding::Cp932 ? "「?」" : "「U+FFFD」";
 }
 
 std::string ReplacedNote(TextEncoding encoding, std::size_t count) {
     return "注意: " + EncodingWords(encoding) + " で書けない文字が " + std::to_string(count) +
-           " 個あり、" + ReplacementWords(encoding) + " に置き換えました。";
+           " 個あり、" + ReplacementWords(encoding) + "に置き換えました。";
 }
 
 std::string UnreadEncodingWords(std::string_view name) {

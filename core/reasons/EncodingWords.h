@@ -16,11 +16,11 @@ std::string EncodingWords(TextEncoding encoding);
 std::string UndecodableByteWords(std::size_t badByte, TextEncoding encoding);
 
 // What stands for a character the encoding cannot hold: "「?」" in
-// Shift_JIS; "U+FFFD" in the Unicode encodings, where only a lone surrogate
+// Shift_JIS; "「U+FFFD」" in the Unicode encodings, where only a lone surrogate
 // (half of a pair) has no bytes.
 std::string ReplacementWords(TextEncoding encoding);
 
-// "注意: UTF-8 で書けない文字が 2 個あり、U+FFFD に置き換えました。"
+// "注意: UTF-8 で書けない文字が 2 個あり、「U+FFFD」に置き換えました。"
 std::string ReplacedNote(TextEncoding encoding, std::size_t count);
 
 // "UTF-32LE で書かれていますが、この文字コードは読めません (…)", for what

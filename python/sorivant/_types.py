@@ -81,7 +81,7 @@ class ReplacedCharactersWarning(UserWarning):
     """
 
     def __init__(self, encoding: str, count: int) -> None:
-        stand_in = "「?」" if encoding == "Shift_JIS" else "U+FFFD"
-        super().__init__(f"{encoding} で書けない文字が {count} 個あり、{stand_in} に置き換えました。")
+        stand_in = "「?」" if encoding == "Shift_JIS" else "「U+FFFD」"
+        super().__init__(f"{encoding} で書けない文字が {count} 個あり、{stand_in}に置き換えました。")
         self.encoding = encoding
         self.count = count

@@ -334,6 +334,21 @@ TEST_F(ConvertCli, DetectsAsTheTableSays) {
     }
 }
 
+// Each change of characters is said with what stands in for them.
+TEST_F(ConvertCli, ReplacedCharactersAreNamedWithTheirStandIn) {
+    Write("emoji.dic", "とても,😀ぶち\n");  // UTF-8: a character Shift_JIS has not
+    auto r = Run(Dic("emoji.dic"), Sjis("とても"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "?" + Sjis("ぶち"));
+    EXPECT_NE(r.err.find("書けない文字が 1 個あり、「?」に置き換えました"), std::string::npos)
+        << r.err;
+    r = Run(Dic(), std::string("\xFF\xFE\x00\xD8\x41\x00", 6));  // a lone surrogate, "A"
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::string("\xFF\xFE\xFD\xFF\x41\x00", 6));
+    EXPECT_NE(r.err.find("書けない文字が 1 個あり、「U+FFFD」に置き換えました"), std::string::npos)
+        << r.err;
+}
+
 TEST_F(ConvertCli, PermissionDeniedIsNamed) {
     // Root reads any file, so it runs the tool as nobody where it can.
     const bool root = ::geteuid() == 0;
