@@ -69,14 +69,18 @@ ConvertOutcome ConvertFile(const Dictionary& dic, const ConvertRequest& request)
     if (!request.output && OutputIsInput(input)) return Failed(Failure::SameFile);
 
     std::optional<ReplacingFile> replacing;
+    // Only a file that was there can be said to be left as it was.
+    bool kept = false;
     if (request.output) {
+        std::error_code ec;
+        kept = std::filesystem::exists(*request.output, ec);
         replacing.emplace(*request.output,
                           ReplaceOptions{PermissionsOf(request.input), request.removeLeftovers});
         const ReplaceResult& opened = replacing->result();
         if (opened.readOnly) return Failed(Failure::ReadOnly);
         if (opened.error != 0) {
             ConvertOutcome failed = Failed(Failure::WriteFailed, opened.error);
-            failed.notReplaced = true;
+            failed.notReplaced = kept;
             return failed;
         }
     }
@@ -91,7 +95,7 @@ ConvertOutcome ConvertFile(const Dictionary& dic, const ConvertRequest& request)
                                   : ConvertStream(dic, in, out, request.encoding);
     const StreamResult& r = outcome.stream;
     // Whatever stops the stream leaves a replaced file as it was.
-    outcome.notReplaced = replacing && !replacing->Direct();
+    outcome.notReplaced = kept && !replacing->Direct();
     switch (r.status) {
         case StreamResult::Status::Ok:
             outcome.notReplaced = false;
@@ -114,7 +118,7 @@ ConvertOutcome ConvertFile(const Dictionary& dic, const ConvertRequest& request)
         if (written.error != 0) {
             outcome.failure = Failure::WriteFailed;
             outcome.error = written.error;
-            outcome.notReplaced = written.newTextKeptIn.empty() && !replacing->Direct();
+            outcome.notReplaced = kept && written.newTextKeptIn.empty() && !replacing->Direct();
             outcome.newTextKeptIn = written.newTextKeptIn;
             return outcome;
         }
