@@ -569,9 +569,20 @@ TEST_F(SameFile, AnInterruptedRunLeavesNoTemporary) {
         for (int i = 0; i < 2000 && !HoldsTemporary(dir); ++i) ::usleep(5000);
         EXPECT_TRUE(HoldsTemporary(dir));
         ::kill(tool, signal);
-        int status = 0;
-        ASSERT_EQ(::waitpid(tool, &status, 0), tool);
+        // Closing lets a reader blocked in read() go on, where a sanitizer
+        // that holds signals back until a thread stirs hands this one over.
         ::close(fd);
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 6000 && ended == 0; ++i) {
+            ended = ::waitpid(tool, &status, WNOHANG);
+            if (ended == 0) ::usleep(5000);
+        }
+        if (ended == 0) {
+            ::kill(tool, SIGKILL);
+            ::waitpid(tool, &status, 0);
+            FAIL() << "still running after signal " << signal;
+        }
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << " " << status;
         EXPECT_EQ(Read("out"), "old") << signal;
         EXPECT_FALSE(HoldsTemporary(dir)) << signal;
