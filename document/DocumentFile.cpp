@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/codecs/Cp932.h"
+#include "core/codecs/TextEncoding.h"
 #include "core/codecs/Utf16.h"
 #include "document/SystemFile.h"
 #include "document/TextConvert.h"
@@ -48,6 +49,11 @@ OpenedDocument ReadDocumentFile(const QString& path) {
     if (const int error = ReadWholeFile(ToFileSystemPath(path), bytes))
         throw DocumentFileError(path,
                                 SystemReason(error, QStringLiteral("ファイルを読めんかったで。")));
+    if (const auto unread = FindUnreadEncoding(bytes))
+        throw DocumentFileError(
+            path, QStringLiteral("%1 で書いてあるけぇ、読めんのよ。")
+                      .arg(QString::fromLatin1(unread->name.data(),
+                                               static_cast<qsizetype>(unread->name.size()))));
     OpenedText opened = OpenTextFile(std::move(bytes));
     OpenedDocument out;
     out.document.text = ToQString(opened.text);

@@ -13,6 +13,7 @@
 #include "document/DocumentFile.h"
 #include "document/SystemFile.h"
 #include "document/TextConvert.h"
+#include "tests/support/DetectionCases.h"
 #include "tests/support/TestText.h"
 
 namespace sorivant {
@@ -154,6 +155,24 @@ TEST_F(DocumentFileTest, UndecodableBytesAreCountedInTheDetectedEncoding) {
     EXPECT_EQ(opened.document.format.encoding, TextEncoding::Cp932);
     EXPECT_EQ(opened.undecodable, 1u);
     EXPECT_EQ(ToU16(opened.document.text), U("あ\uFFFDい"));
+}
+
+// The table every front end is tested on: what no front end reads is
+// refused, naming what was found; the rest opens in the encoding it names.
+TEST_F(DocumentFileTest, OpensAsTheDetectionTableSays) {
+    const QString path = Path(QStringLiteral("case.txt"));
+    for (const test::DetectionCase& c : test::DetectionCases()) {
+        Write(path, c.bytes);
+        try {
+            const OpenedDocument opened = ReadDocumentFile(path);
+            EXPECT_FALSE(c.Refused()) << c.name;
+            EXPECT_EQ(EncodingName(opened.document.format.encoding), c.expected) << c.name;
+        } catch (const DocumentFileError& e) {
+            EXPECT_TRUE(c.Refused()) << c.name << ": " << Q8(e.reason());
+            EXPECT_TRUE(e.reason().contains(QString::fromStdString(c.RefusedName())))
+                << Q8(e.reason());
+        }
+    }
 }
 
 TEST_F(DocumentFileTest, OpenedPathIsAbsolute) {
