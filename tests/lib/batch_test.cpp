@@ -148,8 +148,10 @@ TEST_F(Batch, PlanSkipsFoldersWithoutRecurseAndRefusesTwoInputsForOneOutput) {
     ASSERT_EQ(plan.refused.size(), 2u);
     for (const lib::BatchNote& note : plan.refused) {
         const std::string refused = cli::BatchNoteText(note);
-        EXPECT_NE(refused.find((fs::path("p") / "same.txt").string()), std::string::npos) << refused;
-        EXPECT_NE(refused.find((fs::path("q") / "same.txt").string()), std::string::npos) << refused;
+        EXPECT_NE(refused.find((fs::path("p") / "same.txt").string()), std::string::npos)
+            << refused;
+        EXPECT_NE(refused.find((fs::path("q") / "same.txt").string()), std::string::npos)
+            << refused;
         EXPECT_NE(refused.find("どちらも変換しません"), std::string::npos) << refused;
     }
     ASSERT_EQ(plan.skipped.size(), 1u);
@@ -179,6 +181,18 @@ TEST_F(Batch, AnOutputFolderInsideTheTreeIsNotWalked) {
     EXPECT_EQ(plan.skipped[0].what, lib::BatchNote::What::OutputFolder);
 }
 
+// Windows grants symbolic links to few users (and some runtimes throw even
+// where asked for an error code).
+bool DirectoryLink(const fs::path& target, const fs::path& link) {
+    try {
+        std::error_code ec;
+        fs::create_directory_symlink(target, link, ec);
+        return !ec;
+    } catch (const fs::filesystem_error&) {
+        return false;
+    }
+}
+
 // `-o out -r *` run twice: the second run's * holds out, which is skipped
 // and said so, never converted into out/out.
 TEST_F(Batch, TheOutputFolderIsNeverAnInput) {
@@ -191,17 +205,18 @@ TEST_F(Batch, TheOutputFolderIsNeverAnInput) {
         EXPECT_NE(err_.find("変換 1 件、スキップ 1 件、失敗 0 件"), std::string::npos) << err_;
     }
     // Nor through another spelling of its path, or a link to it.
-    fs::create_directory_symlink(dir_ / "out", dir_ / "link");
-    EXPECT_EQ(Run({"-o", dir_ / "out", "-r", dir_ / "a.txt", dir_ / "." / "out", dir_ / "link"}), 0)
+    std::vector<fs::path> args = {"-o", dir_ / "out", "-r", dir_ / "a.txt", dir_ / "." / "out"};
+    if (DirectoryLink(dir_ / "out", dir_ / "link")) args.push_back(dir_ / "link");
+    EXPECT_EQ(Run(args), 0) << err_;
+    EXPECT_NE(
+        err_.find("変換 1 件、スキップ " + std::to_string(args.size() - 4) + " 件、失敗 0 件"),
+        std::string::npos)
         << err_;
-    EXPECT_NE(err_.find("変換 1 件、スキップ 2 件、失敗 0 件"), std::string::npos) << err_;
 }
 
 TEST_F(Batch, LinksToFoldersInATreeAreSkippedAndCounted) {
     Write(dir_ / "src" / "real" / "a.txt", Sjis("とても\r\n"));
-    std::error_code noSymlinks;
-    fs::create_directory_symlink("real", dir_ / "src" / "link", noSymlinks);
-    if (noSymlinks) GTEST_SKIP() << "no symbolic links here";
+    if (!DirectoryLink("real", dir_ / "src" / "link")) GTEST_SKIP() << "no symbolic links here";
     EXPECT_EQ(Run({"-o", dir_ / "out", "-r", dir_ / "src"}), 0) << err_;
     EXPECT_TRUE(fs::exists(dir_ / "out" / "src" / "real" / "a.txt"));
     EXPECT_FALSE(fs::exists(dir_ / "out" / "src" / "link"));
