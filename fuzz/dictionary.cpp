@@ -210,6 +210,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TextEncoding encoding = DetectEncoding(bytes);
     CheckDetection(bytes, encoding);
 
+    // What no front end reads is refused whole, naming what was found.
+    if (const auto unread = FindUnreadEncoding(bytes)) {
+        bool refused = false;
+        try {
+            ParseDictionary(bytes, kFileName);
+        } catch (const DictionaryError& e) {
+            refused = e.line() == 0 && e.reason().find(unread->name) != std::string::npos;
+        }
+        FUZZ_CHECK(refused);
+        return 0;
+    }
+
     const Expected expected = ReadFormat(bytes, encoding);
     DictionaryPtr dic;
     std::size_t failingLine = 0;

@@ -151,6 +151,13 @@ int main(int argc, char** argv) {
             corpus.Add("stream_convert", std::string("\x0A", 1) + static_cast<char>(k) + utf8);
         }
     }
+    // Trees for batch planning: with -r; a file, a folder with a file in it,
+    // a link to each, the output folder inside the tree, named inputs.
+    corpus.Add("batch_plan", std::string("\x01\x00\x00\x21\x00\x80\x00\x04\x00\x06\x00", 11));
+    corpus.Add("batch_plan",
+               std::string("\x01\x60\x00\x41\x00\x02\x01\x00\x02\x00\x01\x45\x01\x06\x00", 15));
+    corpus.Add("batch_plan", std::string("\x00\x40\x00\x03\x00\x00\x84\x00\xC4\x00\x00", 11));
+
     // The row limit: exactly full, then one line over (a row, or a blank line).
     std::string full;
     for (std::size_t i = 0; i < 10000; ++i) full += ",\n";
