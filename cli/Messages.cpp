@@ -184,7 +184,7 @@ std::string BatchNoteText(const lib::BatchNote& n) {
         case What::FolderUnfinished:
             return Quoted(n.path) + " を最後まで読めません: " + SystemReason(n.error) + "。";
         case What::OutputTaken:
-            return Quoted(n.path) + " と " + Quoted(n.other) + " はどちらも " + Quoted(n.output) +
+            return Quoted(n.path) + " は " + Quoted(n.other) + " と同じく " + Quoted(n.output) +
                    " になるので、どちらも変換しません。";
         case What::OutputIsInput:
             return Quoted(n.output) + " は入力の " + Quoted(n.other) +

@@ -167,7 +167,13 @@ TEST_F(Batch, TwoInputsForOneOutputWriteNothing) {
     EXPECT_EQ(Run({"-o", dir_, dir_ / "other" / "a.txt", dir_ / "a.txt"}), 3);
     EXPECT_EQ(Read(dir_ / "a.txt"), mine);
     EXPECT_EQ(Read(dir_ / "other" / "a.txt"), other);
-    EXPECT_NE(err_.find("どちらも変換しません"), std::string::npos) << err_;
+    // Each input is named once as the one refused.
+    EXPECT_NE(err_.find("a.txt」 は 「" + (dir_ / "a.txt").string() + "」 と同じく"),
+              std::string::npos)
+        << err_;
+    EXPECT_NE(err_.find("a.txt」 は 「" + (dir_ / "other" / "a.txt").string() + "」 と同じく"),
+              std::string::npos)
+        << err_;
     EXPECT_NE(err_.find("変換 0 件、スキップ 0 件、失敗 2 件"), std::string::npos) << err_;
 }
 
