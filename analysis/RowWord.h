@@ -16,7 +16,10 @@ namespace sorivant::analysis {
 enum Register : std::uint8_t {
     kCasual = 1,   // plain speech: だ, sentence-final particles, contractions
     kPolite = 2,   // です・ます
-    kWritten = 4,  // である, ～ず, べき, and plain report prose
+    kWritten = 4,  // である, ～ず, べき, and plain report prose and narration
+    // Keigo (ございます, いたします, 伺う): a sentence's register only, which
+    // no row belongs to; it allows guards alone.
+    kFormal = 8,
 };
 
 struct RowWord {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/SentenceRegisters.h"
 #include "analysis/WordRules.h"
 
 namespace sorivant::analysis {
@@ -60,24 +61,16 @@ void WordFilter::ReadPieceAt(std::size_t pos) {
     pieceEnd_ = end;
     pieceRead_ = true;
     morphemes_ = &reader_.Read(text_.substr(start, end - start));
-    sentencesRead_ = false;
+    registersRead_ = false;
 }
 
 Register WordFilter::RegisterAt(std::size_t local) {
-    const std::u16string_view piece = text_.substr(pieceStart_, pieceEnd_ - pieceStart_);
-    if (!sentencesRead_) {
-        sentences_.clear();
-        const ReadLine line{piece, *morphemes_};
-        for (std::size_t from = 0; from < piece.size();) {
-            const std::size_t end = SentenceEnd(piece, from);
-            sentences_.emplace_back(end, SentenceRegister(line, from, end));
-            from = end;
-        }
-        sentencesRead_ = true;
+    if (!registersRead_) {
+        registers_ =
+            SentenceRegisters({text_.substr(pieceStart_, pieceEnd_ - pieceStart_), *morphemes_});
+        registersRead_ = true;
     }
-    const auto at = std::upper_bound(sentences_.begin(), sentences_.end(), local,
-                                     [](std::size_t p, const auto& s) { return p < s.first; });
-    return at == sentences_.end() ? kCasual : at->second;
+    return local < registers_.size() ? registers_[local] : kCasual;
 }
 
 bool WordFilter::AtLineEnd(std::size_t end) const {
@@ -110,14 +103,15 @@ void WordFilter::OfferForms(std::size_t pos, std::vector<RowForm>& out) {
 
 bool WordFilter::Judge(std::uint32_t row, std::size_t pos, const DicRow& form) {
     // A row that writes back what it reads (a guard) only keeps later rows
-    // away; its register alone may hold it back.
+    // away; its register alone may hold it back, and keigo keeps every guard.
     const bool guard = form.DialectText == form.SourceText;
     if (guard && (!words_ || (*words_)[row].registers == 0)) return true;
     ReadPieceAt(pos);
     const std::size_t local = pos - pieceStart_;
     const ReadLine line{text_.substr(pieceStart_, pieceEnd_ - pieceStart_), *morphemes_};
     if (guard) {
-        if (((*words_)[row].registers & RegisterAt(local)) != 0) return true;
+        const Register reg = RegisterAt(local);
+        if (reg == kFormal || ((*words_)[row].registers & reg) != 0) return true;
         return Refuse(pos, row, HeldBackReason::Register);
     }
     if (ChangesInsideWord(line, local, form.SourceText, form.DialectText))
@@ -127,7 +121,9 @@ bool WordFilter::Judge(std::uint32_t row, std::size_t pos, const DicRow& form) {
     if (!word.lemma.empty() &&
         !IsRowWord(line, local, local + form.SourceText.size(), word, words_->LemmaReading(row)))
         return Refuse(pos, row, HeldBackReason::Word);
-    if (word.registers != 0 && (word.registers & RegisterAt(local)) == 0)
+    // Keigo takes no dialect at all, whatever register a row names.
+    const Register reg = RegisterAt(local);
+    if (reg == kFormal || (word.registers != 0 && (word.registers & reg) == 0))
         return Refuse(pos, row, HeldBackReason::Register);
     return true;
 }

@@ -54,10 +54,9 @@ class WordFilter final : public CandidateFilter {
     std::size_t pieceStart_ = 0, pieceEnd_ = 0;  // the piece read, [start, end) of text_
     bool pieceRead_ = false;
     const std::vector<Morpheme>* morphemes_ = nullptr;
-    // The piece's sentences: where each ends (in the piece) and its register;
-    // read when a row with registers first asks.
-    std::vector<std::pair<std::size_t, Register>> sentences_;
-    bool sentencesRead_ = false;
+    // The register of each unit of the piece, read when first asked for.
+    std::vector<Register> registers_;
+    bool registersRead_ = false;
 };
 
 }  // namespace sorivant::analysis

@@ -1,6 +1,6 @@
-// The three questions the analysis answers about a row at a place of a line:
-// does its change start and end between words, is its word the one read
-// there, and does the sentence's register allow it.
+// Two of the questions the analysis answers about a row at a place of a
+// line: does its change start and end between words, and is its word the one
+// read there (the third, the register, is SentenceRegisters').
 #pragma once
 
 #include <cstddef>
@@ -30,12 +30,5 @@ bool ChangesInsideWord(const ReadLine& line, std::size_t start, std::u16string_v
 // row's part of speech. lemmaReading is the reading of row.lemma in katakana.
 bool IsRowWord(const ReadLine& line, std::size_t start, std::size_t end, const RowWord& row,
                std::u16string_view lemmaReading);
-
-// The register of the sentence of line.text[from, to), read from its words.
-Register SentenceRegister(const ReadLine& line, std::size_t from, std::size_t to);
-
-// Where the sentence that begins at from ends: after 。！？ and the closing
-// brackets and stops that follow, or at the end of the line.
-std::size_t SentenceEnd(std::u16string_view line, std::size_t from);
 
 }  // namespace sorivant::analysis

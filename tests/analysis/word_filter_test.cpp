@@ -149,6 +149,21 @@ TEST(WordFilter, TheSentencesRegisterMustBeTheRows) {
     }
 }
 
+TEST(WordFilter, KeigoTakesNoDialectButItsGuards) {
+    // A row for any register still stays out of keigo; a guard for other registers holds there.
+    const DictionaryPtr dic =
+        ParseDictionary(Sjis("伺いますから,伺いますから\nますから,ますけぇ\nから,けぇ\n"), "t.dic");
+    WordFilter filter(dic, Words({{"", "", "polite"}, {"", "", ""}, {"", "", ""}}));
+    std::vector<HeldBack> heldBack;
+    filter.KeepHeldBack(&heldBack);
+    EXPECT_EQ(U8(ConvertText(dic, U("明日伺いますから。寒いからね。"), &filter)),
+              "明日伺いますから。寒いけぇね。");
+    EXPECT_EQ(U8(ConvertText(dic, U("父は出かけておりますから。"), &filter)),
+              "父は出かけておりますから。");
+    ASSERT_FALSE(heldBack.empty());
+    EXPECT_EQ(heldBack.back().reason, HeldBackReason::Register);
+}
+
 TEST(WordFilter, ARowEndingInAStopAppliesInItsLineEndFormWhereALineEndEndsTheSentence) {
     // Rows cannot hold a line end: the row map gives だ。 → じゃ。 its form there.
     const DictionaryPtr dic = ParseDictionary(Sjis("だ。,じゃ。\nだよ,じゃよ\n"), "t.dic");

@@ -1,0 +1,195 @@
+#include "analysis/SentenceRegisters.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+namespace sorivant::analysis {
+namespace {
+
+// What a sentence's own words say of its register; kNone where they say
+// nothing, kLeansWritten where they only look like report or narration.
+enum class Cue { kNone, kLeansWritten, kWritten, kCasual, kPolite, kFormal };
+
+struct Sentence {
+    std::size_t parent;  // the quotation it stands in; kOutside for none
+    std::vector<const Morpheme*> words;
+    Cue cue = Cue::kNone;
+    Register reg = kCasual;
+};
+
+constexpr std::size_t kOutside = static_cast<std::size_t>(-1);
+
+bool IsStop(char16_t c) { return c == u'。' || c == u'！' || c == u'？'; }
+bool Opens(char16_t c) { return c == u'「' || c == u'『'; }
+bool Closes(char16_t c) { return c == u'」' || c == u'』'; }
+
+bool Base(const Morpheme& m, std::initializer_list<std::string_view> bases) {
+    return std::find(bases.begin(), bases.end(), m.base) != bases.end();
+}
+
+bool LatinTerm(std::u16string_view surface) {
+    return surface.size() >= 2 && std::all_of(surface.begin(), surface.end(), [](char16_t c) {
+               return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'-' ||
+                      c == u'_' || (c >= u'0' && c <= u'9');
+           });
+}
+
+bool Formal(const Morpheme& m, const Morpheme* next) {
+    if (m.pos1 != "動詞" && m.pos1 != "助動詞") return false;  // ござる is both
+    if (Base(m, {"ござる", "いたす", "致す", "伺う", "うかがう", "いただく", "頂く", "申す",
+                 "申し上げる", "存じる", "存ずる", "承る", "差し上げる"}))
+        return true;
+    return Base(m, {"おる"}) && next != nullptr && next->base == "ます";
+}
+
+bool Casual(const Morpheme& m, std::u16string_view surface, const Morpheme* next, bool last) {
+    // か alone asks in every register (ますか, だろうか); the other final particles are spoken.
+    if (m.pos2 == "終助詞" && m.base != "か") return true;
+    if (m.pos2 == "副助詞／並立助詞／終助詞" && last && m.base != "か") return true;
+    if (m.pos1 == "感動詞" || surface == u"！" || surface == u"？") return true;
+    if (m.pos1 == "助動詞" && m.base == "じゃん") return true;
+    if (m.pos1 == "名詞" && m.pos2 == "代名詞" &&
+        Base(m, {"俺", "おれ", "オレ", "僕", "ぼく", "ボク", "あたし", "お前", "おまえ", "あんた",
+                 "君", "きみ"}))
+        return true;
+    if (m.pos1 == "動詞" && m.pos2 == "非自立" &&
+        Base(m, {"ちゃう", "じゃう", "てる", "でる", "とく", "どく", "ちまう", "じまう"}))
+        return true;
+    if (m.pos1 == "助詞" && m.base == "じゃ") return true;  // では said じゃ
+    if (m.pos2 == "非自立" && surface == u"ん" && next != nullptr && next->ctype == "特殊・ダ")
+        return true;
+    if (m.cform.starts_with("命令") && m.cform != "命令ｙｏ") return true;
+    return m.cform == "未然ウ接続" && next != nullptr && Base(*next, {"う", "よう"});
+}
+
+bool Written(const Morpheme& m, std::u16string_view surface, const Morpheme* next) {
+    return (m.ctype == "特殊・ダ" && m.cform == "連用形" && next != nullptr &&
+            next->base == "ある") ||
+           (m.ctype == "特殊・ヌ" &&
+            (surface == u"ず" || surface == u"ずに" || surface == u"ね")) ||
+           (m.pos1 == "助動詞" && m.base == "べし") || m.cform == "命令ｙｏ";
+}
+
+Cue ReadCue(const ReadLine& line, const Sentence& s) {
+    bool casual = false, written = false, leans = false, polite = false;
+    const Morpheme* last = nullptr;
+    const Morpheme* beforeLast = nullptr;
+    for (std::size_t i = 0; i < s.words.size(); ++i) {
+        const Morpheme& m = *s.words[i];
+        const Morpheme* next = i + 1 < s.words.size() ? s.words[i + 1] : nullptr;
+        const bool final = next == nullptr || next->pos1 == "記号";
+        const std::u16string_view surface = line.text.substr(m.start, m.end - m.start);
+        if (Formal(m, next)) return Cue::kFormal;
+        if ((m.pos1 == "助動詞" && Base(m, {"です", "ます"})) ||
+            (m.pos1 == "動詞" && m.base == "くださる"))
+            polite = true;
+        casual = casual || Casual(m, surface, next, final);
+        written = written || Written(m, surface, next);
+        leans = leans || (m.pos1 == "名詞" && LatinTerm(surface));
+        if (m.pos1 != "記号") {
+            beforeLast = last;
+            last = &m;
+        }
+    }
+    if (polite) return Cue::kPolite;
+    if (casual) return Cue::kCasual;
+    if (written) return Cue::kWritten;
+    if (last != nullptr) {
+        const bool noun = last->pos1 == "名詞" && last->pos2 != "代名詞" && last->pos2 != "非自立";
+        const bool suru = last->pos1 == "動詞" && last->base == "する" && beforeLast != nullptr &&
+                          beforeLast->pos2 == "サ変接続";
+        const bool past = s.parent == kOutside && last->ctype == "特殊・タ";
+        leans = leans || noun || suru || past;
+    }
+    return leans ? Cue::kLeansWritten : Cue::kNone;
+}
+
+Register Of(Cue cue) {
+    switch (cue) {
+        case Cue::kFormal:
+            return kFormal;
+        case Cue::kPolite:
+            return kPolite;
+        case Cue::kCasual:
+            return kCasual;
+        case Cue::kWritten:
+        case Cue::kLeansWritten:
+            return kWritten;
+        case Cue::kNone:
+            break;
+    }
+    return kCasual;
+}
+
+bool Marked(Cue cue) { return cue != Cue::kNone && cue != Cue::kLeansWritten; }
+
+}  // namespace
+
+std::vector<Register> SentenceRegisters(const ReadLine& line) {
+    const std::u16string_view text = line.text;
+    std::vector<std::size_t> at(text.size());
+    std::vector<Sentence> sentences{{kOutside, {}}};
+    std::vector<std::size_t> open;  // the sentence each open quotation was entered from
+    std::size_t current = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        at[i] = current;
+        if (Opens(c)) {
+            open.push_back(current);
+            sentences.push_back({current, {}});
+            current = sentences.size() - 1;
+        } else if (Closes(c) && !open.empty()) {
+            at[i] = current = open.back();
+            open.pop_back();
+        } else if (IsStop(c) && (i + 1 == text.size() || !IsStop(text[i + 1]))) {
+            sentences.push_back({sentences[current].parent, {}});
+            current = sentences.size() - 1;
+        }
+    }
+    for (const Morpheme& m : line.morphemes)
+        if (m.start < text.size()) sentences[at[m.start]].words.push_back(&m);
+    for (Sentence& s : sentences) s.cue = ReadCue(line, s);
+
+    // An unmarked sentence reads as the nearest marked one at its level, the
+    // earlier on a tie: one pass each way over the sentences of each level.
+    std::vector<std::size_t> before(sentences.size(), kOutside), after(sentences.size(), kOutside);
+    std::vector<std::pair<std::size_t, std::size_t>> lastMarked;  // level → sentence
+    const auto pass = [&](auto first, auto last, std::vector<std::size_t>& nearest) {
+        lastMarked.clear();
+        for (auto i = first; i != last; ++i) {
+            const std::size_t parent = sentences[*i].parent;
+            auto level = std::find_if(lastMarked.begin(), lastMarked.end(),
+                                      [&](const auto& l) { return l.first == parent; });
+            if (level != lastMarked.end()) nearest[*i] = level->second;
+            if (!Marked(sentences[*i].cue)) continue;
+            if (level == lastMarked.end())
+                lastMarked.emplace_back(parent, *i);
+            else
+                level->second = *i;
+        }
+    };
+    std::vector<std::size_t> order(sentences.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    pass(order.begin(), order.end(), before);
+    pass(order.rbegin(), order.rend(), after);
+    for (std::size_t i = 0; i < sentences.size(); ++i) {
+        Sentence& s = sentences[i];
+        std::size_t from = i;
+        if (!Marked(s.cue) && !s.words.empty()) {
+            const std::size_t b = before[i], a = after[i];
+            if (b != kOutside && (a == kOutside || i - b <= a - i))
+                from = b;
+            else if (a != kOutside)
+                from = a;
+        }
+        s.reg = Of(sentences[from].cue);
+    }
+    std::vector<Register> out(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) out[i] = sentences[at[i]].reg;
+    return out;
+}
+
+}  // namespace sorivant::analysis

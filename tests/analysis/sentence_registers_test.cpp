@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "analysis/MorphemeReader.h"
+#include "analysis/SentenceRegisters.h"
+#include "tests/support/TestText.h"
+
+namespace sorivant::analysis {
+namespace {
+
+using test::U;
+
+// The register at the first letter of `at` in text.
+Register RegisterOf(MorphemeReader& reader, const std::string& text, const std::string& at) {
+    const std::u16string line = U(text);
+    const std::size_t place = line.find(U(at));
+    EXPECT_NE(place, std::u16string::npos) << at;
+    const auto registers = SentenceRegisters({line, reader.Read(line)});
+    EXPECT_EQ(registers.size(), line.size());
+    return registers.at(place);
+}
+
+TEST(SentenceRegisters, ReadsEachSentenceFromItsWords) {
+    struct Case {
+        const char* text;
+        const char* at;
+        Register expected;
+    };
+    const Case cases[] = {
+        // Keigo, before anything else.
+        {"ご案内いたします。", "ご案内", kFormal},
+        {"少々お待ちくださいませ。こちらでございます。", "こちら", kFormal},
+        {"担当者が伺います。", "担当者", kFormal},
+        {"資料を送らせていただきます。", "資料", kFormal},
+        {"父は出かけております。", "父", kFormal},
+        // Plain polite speech and manuals that ask.
+        {"今日は寒いですね。", "今日", kPolite},
+        {"設定を保存してください。", "設定", kPolite},
+        {"雨が降りますか。", "雨", kPolite},
+        // Spoken markers.
+        {"今日は寒いね。", "今日", kCasual},
+        {"それ、いいじゃん！", "それ", kCasual},
+        {"昨日どこ行ったっけ", "昨日", kCasual},
+        {"もう食べちゃった。", "もう", kCasual},
+        {"何を見てるの？", "何", kCasual},
+        {"俺が行く。", "俺", kCasual},
+        {"早く寝ろ。", "早く", kCasual},
+        {"一緒に帰ろう。", "一緒", kCasual},
+        {"ほら、雨が降ってきた。", "雨", kCasual},
+        {"そんなの嘘じゃない。", "嘘", kCasual},
+        {"本当に行くんだ。", "本当", kCasual},
+        // Report, essay and manual prose.
+        {"この方法は有効である。", "方法", kWritten},
+        {"理由を知らずに答えた。", "理由", kWritten},
+        {"詳しくは man ページを参照せよ。", "詳しく", kWritten},
+        {"このオプションは出力を圧縮する。", "オプション", kWritten},
+        {"ファイルが見つからない場合の動作。", "ファイル", kWritten},
+        {"grep は一致した行を表示する。", "一致", kWritten},
+        // Narration outside quotations, speech inside them.
+        {"湖がひっそりと広がっていた。", "湖", kWritten},
+        {"「もう帰ろうよ」と彼女は言った。", "彼女", kWritten},
+        {"「もう帰ろうよ」と彼女は言った。", "もう", kCasual},
+        {"「雨が降っている」と彼は言った。", "雨", kCasual},
+        {"「お待たせいたしました」と店員が言った。", "お待たせ", kFormal},
+        {"「保存」を押す。", "保存", kWritten},
+        // A plain sentence with no marker of its own reads as its neighbours.
+        {"昨日は雨が降っていた。傘を忘れちゃったよ。", "昨日", kCasual},
+        {"明日は晴れる。楽しみだね。", "明日", kCasual},
+        {"会議は十時に始まります。資料は三部ある。", "資料", kPolite},
+        {"山は静かだった。鳥が鳴いていた。", "鳥", kWritten},
+        {"今日は寒い。", "今日", kCasual},
+        // Each sentence on its own.
+        {"とても寒いです。とても寒いよ。", "寒いよ", kCasual},
+        {"とても寒いよ。とても寒いです。", "寒いです", kPolite},
+    };
+    MorphemeReader reader;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " @ " + c.at);
+        EXPECT_EQ(RegisterOf(reader, c.text, c.at), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace sorivant::analysis
