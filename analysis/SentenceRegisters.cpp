@@ -30,11 +30,19 @@ bool Base(const Morpheme& m, std::initializer_list<std::string_view> bases) {
     return std::find(bases.begin(), bases.end(), m.base) != bases.end();
 }
 
-bool LatinTerm(std::u16string_view surface) {
-    return surface.size() >= 2 && std::all_of(surface.begin(), surface.end(), [](char16_t c) {
-               return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'-' ||
-                      c == u'_' || (c >= u'0' && c <= u'9');
-           });
+bool Latin(std::u16string_view surface) {
+    return std::any_of(surface.begin(), surface.end(), [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    });
+}
+
+// What a plain sentence of reports, manuals and essays shows: a term in Latin
+// letters, a サ変 noun made a verb (記載する, 使用される), the passive.
+bool Report(const Morpheme& m, std::u16string_view surface, const Morpheme* next) {
+    return Latin(surface) ||
+           (m.pos2 == "サ変接続" && next != nullptr && next->pos1 == "動詞" &&
+            Base(*next, {"する", "できる", "させる", "される"})) ||
+           (m.pos1 == "動詞" && m.pos2 == "接尾" && Base(m, {"れる", "られる"}));
 }
 
 bool Formal(const Morpheme& m, const Morpheme* next) {
@@ -45,11 +53,16 @@ bool Formal(const Morpheme& m, const Morpheme* next) {
     return Base(m, {"おる"}) && next != nullptr && next->base == "ます";
 }
 
-bool Casual(const Morpheme& m, std::u16string_view surface, const Morpheme* next, bool last) {
+// last: m ends the sentence's words; endsAfter: so does the word after m, or
+// only final particles follow it.
+bool Casual(const Morpheme& m, std::u16string_view surface, const Morpheme* next, bool last,
+            bool first, bool endsAfter) {
     // か alone asks in every register (ますか, だろうか); the other final particles are spoken.
     if (m.pos2 == "終助詞" && m.base != "か") return true;
     if (m.pos2 == "副助詞／並立助詞／終助詞" && last && m.base != "か") return true;
-    if (m.pos1 == "感動詞" || surface == u"！" || surface == u"？") return true;
+    // An interjection stands first or apart (ほら、ねえ！), not in a clause.
+    if (m.pos1 == "感動詞" && (first || last)) return true;
+    if (surface == u"！" || surface == u"？") return true;
     if (m.pos1 == "助動詞" && m.base == "じゃん") return true;
     if (m.pos1 == "名詞" && m.pos2 == "代名詞" &&
         Base(m, {"俺", "おれ", "オレ", "僕", "ぼく", "ボク", "あたし", "お前", "おまえ", "あんた",
@@ -62,7 +75,8 @@ bool Casual(const Morpheme& m, std::u16string_view surface, const Morpheme* next
     if (m.pos2 == "非自立" && surface == u"ん" && next != nullptr && next->ctype == "特殊・ダ")
         return true;
     if (m.cform.starts_with("命令") && m.cform != "命令ｙｏ") return true;
-    return m.cform == "未然ウ接続" && next != nullptr && Base(*next, {"う", "よう"});
+    // An invitation ends its sentence (行こう。行こうよ); しようとする only intends.
+    return m.cform == "未然ウ接続" && next != nullptr && Base(*next, {"う", "よう"}) && endsAfter;
 }
 
 bool Written(const Morpheme& m, std::u16string_view surface, const Morpheme* next) {
@@ -76,7 +90,6 @@ bool Written(const Morpheme& m, std::u16string_view surface, const Morpheme* nex
 Cue ReadCue(const ReadLine& line, const Sentence& s) {
     bool casual = false, written = false, leans = false, polite = false;
     const Morpheme* last = nullptr;
-    const Morpheme* beforeLast = nullptr;
     for (std::size_t i = 0; i < s.words.size(); ++i) {
         const Morpheme& m = *s.words[i];
         const Morpheme* next = i + 1 < s.words.size() ? s.words[i + 1] : nullptr;
@@ -86,23 +99,22 @@ Cue ReadCue(const ReadLine& line, const Sentence& s) {
         if ((m.pos1 == "助動詞" && Base(m, {"です", "ます"})) ||
             (m.pos1 == "動詞" && m.base == "くださる"))
             polite = true;
-        casual = casual || Casual(m, surface, next, final);
+        const Morpheme* after = i + 2 < s.words.size() ? s.words[i + 2] : nullptr;
+        const bool endsAfter = next != nullptr && (after == nullptr || after->pos1 == "記号" ||
+                                                   after->pos2 == "終助詞");
+        const bool first = i == 0 || s.words[i - 1]->pos1 == "記号";
+        casual = casual || Casual(m, surface, next, final, first, endsAfter);
         written = written || Written(m, surface, next);
-        leans = leans || (m.pos1 == "名詞" && LatinTerm(surface));
-        if (m.pos1 != "記号") {
-            beforeLast = last;
-            last = &m;
-        }
+        leans = leans || Report(m, surface, next);
+        if (m.pos1 != "記号") last = &m;
     }
     if (polite) return Cue::kPolite;
     if (casual) return Cue::kCasual;
     if (written) return Cue::kWritten;
     if (last != nullptr) {
         const bool noun = last->pos1 == "名詞" && last->pos2 != "代名詞" && last->pos2 != "非自立";
-        const bool suru = last->pos1 == "動詞" && last->base == "する" && beforeLast != nullptr &&
-                          beforeLast->pos2 == "サ変接続";
         const bool past = s.parent == kOutside && last->ctype == "特殊・タ";
-        leans = leans || noun || suru || past;
+        leans = leans || noun || past;
     }
     return leans ? Cue::kLeansWritten : Cue::kNone;
 }

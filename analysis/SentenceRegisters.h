@@ -18,8 +18,8 @@ namespace sorivant::analysis {
 // none of these takes the register of the nearest marked sentence beside it
 // (the earlier on a tie) at its own level, the text outside quotations or
 // the same quotation; with none beside it, it is written where it reads as
-// report or narration (a term in Latin letters; ending in a noun, in a サ変
-// verb or, outside quotations, in the past), else casual.
+// report or narration (a term in Latin letters, a サ変 noun made a verb, the
+// passive; ending in a noun or, outside quotations, in the past), else casual.
 std::vector<Register> SentenceRegisters(const ReadLine& line);
 
 }  // namespace sorivant::analysis
