@@ -120,7 +120,7 @@ TEST_F(ConvertCli, ExplainAnswersInTheEncodingItRead) {
 }
 
 TEST_F(ConvertCli, UsesTheDictionaryBesideTheExecutable) {
-    const std::string text = "今日はとても寒いけど、行かなければならないんですよ。";
+    const std::string text = "今日は寒いけど、行かなければならないんだよ。";
     const auto shipped = LoadDictionaryFile(fs::path(SORIVANT_BIN_DIR) / "広島弁.dic");
     const std::string expected = test::U8(ConvertText(shipped, test::U(text)));
     ASSERT_NE(expected, text);

@@ -4,7 +4,7 @@ from dataclasses import dataclass
 
 from .conjugation import KANJI, Conjugation
 from .misfires import HIRAGANA, MisfireFinder, drop_redundant
-from .rows import Row, RowSet
+from .rows import FAMILY_RANKS, Row, RowSet
 from .rowwords import verb_context
 from .sources import Source, SourceError, fill
 
@@ -63,6 +63,7 @@ class Builder:
         self.adjectives = self.read_adjectives()
         self.context = ""  # the text MeCab reads the rows being added after (rowwords)
         self.contexts = {}
+        self.degree_guards = []  # (guard, its intensifier) of build_degree_rows
 
     @property
     def conflicts(self):
@@ -470,27 +471,49 @@ class Builder:
             for iwhere, intensifier, dialect in intensifiers:
                 for twhere, rest, out in converted:
                     src = intensifier + rest
+                    if out is None:
+                        self.degree_guards.append((src, intensifier))
                     self.add("register", src, src if out is None else dialect + out,
                              f"{twhere} + {wwhere} + {iwhere}", weight=rank)
 
     def tag_registers(self):
-        # A word whose dialect form belongs to casual speech (とても → ぶち) says so in its rows,
-        # so that a polite or a written sentence keeps it (lexicon/registers.tsv).
-        words = []
-        for where, (word, registers) in self.source.table(("lexicon", "registers.tsv"), 2, 2):
-            names = registers.split(",")
-            if not names or any(n not in REGISTERS for n in names):
+        # Every converting row names the registers it serves: a word of lexicon/registers.tsv
+        # its own (とても → ぶち is casual), any other row the first line of forms/registers.tsv
+        # that fits it. A guard kept for an intensifier (とても寒い) serves the registers its
+        # intensifier's row does not, so a casual sentence is left to that row.
+        def names(where, registers):
+            listed = registers.split(",")
+            if not listed or any(n not in REGISTERS for n in listed):
                 raise SourceError(f"{where}: registers are a comma-separated list of {', '.join(REGISTERS)}, "
                                   f"not {registers}")
-            words.append((word, ",".join(n for n in REGISTERS if n in names)))
+            return ",".join(n for n in REGISTERS if n in listed)
+
+        words = [(word, names(where, registers))
+                 for where, (word, registers) in self.source.table(("lexicon", "registers.tsv"), 2, 2)]
         words.sort(key=lambda w: -len(w[0]))
+        rules = []
+        for where, (family, pos, holds, registers) in self.source.table(("forms", "registers.tsv"), 4, 4):
+            if family != "*" and family not in FAMILY_RANKS:
+                raise SourceError(f"{where}: unknown family {family}")
+            try:
+                pattern = None if holds == "*" else re.compile(holds)
+            except re.error as e:
+                raise SourceError(f"{where}: {e}") from e
+            rules.append((family, pos, pattern, names(where, registers)))
         for r in self.rows:
-            if r.dialect == r.source or r.family not in ("vocabulary", "phrase", "register"):
+            if r.dialect == r.source:
                 continue
-            for word, registers in words:
-                if r.source.startswith(word):
-                    r.register = registers
-                    break
+            own = next((reg for word, reg in words if r.source.startswith(word)), None)
+            if own is not None and r.family in ("vocabulary", "phrase", "register"):
+                r.register = own
+                continue
+            r.register = next((reg for family, pos, pattern, reg in rules
+                               if family in ("*", r.family) and pos in ("*", r.pos)
+                               and (pattern is None or pattern.search(r.dialect))), "")
+        for src, intensifier in self.degree_guards:
+            served = self.rows[intensifier].register.split(",") if intensifier in self.rows else []
+            if src in self.rows and self.rows[src].dialect == src and served != [""]:
+                self.rows[src].register = ",".join(n for n in REGISTERS if n not in served)
 
     def build_label_guards(self):
         # A word of the vocabulary alone in quotation brackets is a label, a button or

@@ -12,6 +12,7 @@ import os
 import shutil
 import subprocess
 
+from ..audit.analyser import SPLITS
 from .conjugation import KANJI
 from .sources import SourceError, read_dialects, read_table
 
@@ -24,8 +25,10 @@ HEADER = (
 INFLECTING = ("動詞", "形容詞")
 # The share of a row's readings in the corpus that must agree for it to name their word.
 AGREEING = 0.9
-# An adjective's stem, before which an ending row that starts like an adjective's ending is read.
+# Adjectives' stems, before which an ending row that starts like an adjective's ending is read:
+# 寒 for く, か, け (寒くて), 嬉 for しく, しかっ, しけれ (嬉しくなって, not 敷く).
 ADJECTIVE = "寒"
+SHIKU_ADJECTIVE = "嬉"
 
 
 def change_at(source, dialect):
@@ -50,6 +53,8 @@ def contexts(row):
     """What MeCab may read the source after, best first: the word the builder names (降 of
     降らない), an adjective for an adjective's ending (寒 of くて), then nothing."""
     out = [row.context] if row.context else []
+    if row.source.startswith(("しく", "しかっ", "しけれ")):
+        out.append(SHIKU_ADJECTIVE)
     if row.source[0] in "くかけ":
         out.append(ADJECTIVE)
     return out + [""]
@@ -104,7 +109,10 @@ def _mecab(lines, mecab_dir):
             tokens = []
         elif line:
             cells = line.split("\t") + ["", "", ""]
-            tokens.append(cells[:4])
+            parts = SPLITS.get(cells[0])
+            # The units the analysis reads as their parts (ちょっとした) are read so here.
+            tokens += [[surface, *(pos.split(",") + [""])[:2], base] for surface, pos, _, _, base in parts] \
+                if parts else [cells[:4]]
     if len(sentences) != len(lines):
         raise SourceError(f"mecab gave {len(sentences)} analyses for {len(lines)} rows")
     return sentences
@@ -183,8 +191,16 @@ def extract(source, mecab_dir, corpus=(), reading_corpus=()):
                     hits[asked[src]].append((n, at, at + asked[src][1]))
                 at += len(piece)
     words = analyse(wanted, mecab_dir)
+    conjunctions = set()
     needed = sorted({n for found in hits.values() for n, _, _ in found})
     read = dict(zip(needed, _mecab([reading_corpus[n] for n in needed], mecab_dir)))
+    # A row MeCab reads alone as a conjunction made of the copula (だから, だが, なので) is
+    # the copula and a particle inside a sentence (雨だから): either reading is its word, so
+    # it names none.
+    for key, (lemma, pos) in list(words.items()):
+        if pos == "接続詞" and lemma.startswith(key[0][key[1]:]) and lemma[:1] in ("だ", "な"):
+            words[key] = ("", pos)
+            conjunctions.add(key)
     for key, found in hits.items():
         votes = collections.Counter()
         for n, start, at in found:
@@ -195,7 +211,8 @@ def extract(source, mecab_dir, corpus=(), reading_corpus=()):
             (lemma, pos), n = min(votes.items(), key=lambda kv: (-kv[1], kv[0]))
             # A row MeCab reads as several words where it fires names the commonest's part of
             # speech alone, so that no reading of the others holds it back.
-            words[key] = (lemma, pos) if n >= AGREEING * sum(votes.values()) else ("", pos)
+            words[key] = (lemma, pos) if n >= AGREEING * sum(votes.values()) and key not in conjunctions \
+                else ("", pos)
     return words
 
 

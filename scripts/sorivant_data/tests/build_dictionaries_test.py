@@ -36,6 +36,7 @@ BASE = {
     "forms/te-lookalikes.tsv": "る\tる\nれば\tり${YA}\n",
     "forms/degree.tsv": "",
     "forms/labels.tsv": "",
+    "forms/registers.tsv": "",
     "dialects.tsv": "d\t方言\n",
     "d/dialect.tsv": "KARA\tけぇ\nYA\tゃ\nKUDASAI\tつかぁさい\n",
     "d/verb-words.tsv": "",
@@ -270,12 +271,38 @@ class BuildDictionaries(unittest.TestCase):
         rows = {r.source: r for r in b.rows}
         self.assertEqual(rows["とても"].register, "casual")
         self.assertEqual(rows["とてもから"].register, "casual")  # its tails too
-        self.assertEqual(rows["だめ"].register, "")
+        self.assertEqual(rows["だめ"].register, "")  # forms/registers.tsv is empty here
         self.assertEqual(rows["だ。"].line_end, "だ,じゃ")
         self.assertEqual(rows["とても"].line_end, "")
         with self.assertRaises(SourceError) as e:
             build({**files, "lexicon/registers.tsv": "とても\tcasual,rude\n"})
         self.assertIn("lexicon/registers.tsv:1: registers are", str(e.exception))
+
+    def test_every_converting_row_names_the_registers_it_serves(self):
+        files = {
+            "lexicon/verbs.tsv": "降る\tr\taction\n勉強する\tsuru\taction\n",
+            "forms/verbs.tsv": "action\t*\t{TE}います\t{P}ります\naction\t*\t{TE}いるから\t{P}る${KARA}\n",
+            "d/vocabulary.tsv": "とても\tぶち\nだめ\tいけん\n",
+            "lexicon/registers.tsv": "とても\tcasual\n",
+            "lexicon/intensifiers.tsv": "とても\n",
+            "lexicon/degree-words.tsv": "寒い\ti\n",
+            "forms/degree.tsv": "i\t{W}\tkeep\n",
+            "forms/registers.tsv": "verb\t動詞\tよります\tcasual,polite\n*\t*\t*\tcasual\n",
+            "lexicon/guards.tsv": "少ない\n",
+        }
+        b, _, _ = build(files)
+        rows = {r.source: r.register for r in b.rows}
+        # the aspect of a native verb serves plain polite speech too; a サ変 verb's does not
+        self.assertEqual(rows["降っています"], "casual,polite")
+        self.assertEqual(rows["勉強しています"], "casual")
+        self.assertEqual(rows["降っているから"], "casual")
+        self.assertEqual(rows["だめ"], "casual")
+        # a guard kept for an intensifier serves what its row does not; other guards any register
+        self.assertEqual(rows["とても寒い"], "polite,written")
+        self.assertEqual(rows["少ない"], "")
+        with self.assertRaises(SourceError) as e:
+            build({**files, "forms/registers.tsv": "nosuch\t*\t*\tcasual\n"})
+        self.assertIn("forms/registers.tsv:1: unknown family nosuch", str(e.exception))
 
     def test_every_negative_turned_into_n_takes_the_explanatory_n_along(self):
         # 食べとらん + んだ would leave 食べとらんんだ
