@@ -336,6 +336,22 @@ class BuildDictionaries(unittest.TestCase):
             rowwords.fill(list(build({"forms/endings.tsv": "-\tだ。\tじゃ。\n"})[0].rows), {})
         self.assertIn("has no word for 1 rows (だ。", str(e.exception))
 
+    def test_row_words_read_as_the_analysis_reads(self):
+        # MeCab with IPAdic, as the word-aware conversion reads: a copula conjunction names no
+        # lemma (だから at a sentence's start and in 雨だから), a split unit its first part, an
+        # adjective's ending is read after an adjective of its kind (嬉しくなって, not 敷く).
+        from sorivant_data.audit.analyser import find_dictionary
+        from sorivant_data.dictionaries import rowwords
+
+        files = {"forms/endings.tsv": "-\tだから\tじゃけぇ\n-\tしくなって\tしゅうなって\n",
+                 "d/phrases.tsv": "ちょっとした\tちぃとした\n"}
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, files)
+            words = rowwords.extract(root, find_dictionary(), (), ("雨だから行かない。",))
+        self.assertEqual(words[("だから", 0)], ("", "助動詞"))
+        self.assertEqual(words[("ちょっとした", 1)], ("ちょっと", "副詞,助詞類接続"))
+        self.assertEqual(words[("しくなって", 1)], ("", "形容詞"))
+
     def test_bad_source_names_file_and_line(self):
         cases = [
             ({"lexicon/verbs.tsv": "# c\n書く\tq\taction\n"}, "lexicon/verbs.tsv:2"),
