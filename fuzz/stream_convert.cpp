@@ -59,11 +59,16 @@ struct Whole {
 // byte, converted or explained, encoded with the input's own codes.
 Whole WholeText(std::string_view input, std::optional<TextEncoding> force, bool explain) {
     Whole w;
-    w.encoding = force ? *force : DetectEncoding(input);
-    const std::string_view mark = force ? std::string_view() : ByteOrderMark(w.encoding);
+    // What no front end reads stops the stream where it shows, as a bad byte.
+    const auto unread = force ? std::nullopt : FindUnreadEncoding(input);
+    w.encoding = force ? *force : unread ? TextEncoding::Cp932 : DetectEncoding(input);
+    const std::string_view mark = force || unread ? std::string_view() : ByteOrderMark(w.encoding);
     std::string_view body = input.substr(mark.size());
     DecodeProblems problems;
     DecodeTextBody(body, w.encoding, &problems, mark.size());
+    if (unread) {
+        problems.offsets = {unread->offset};
+    }
     if (!problems.empty()) {
         w.status = StreamResult::Status::Undecodable;
         w.badByte = problems.offsets.front() + 1;

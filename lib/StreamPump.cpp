@@ -200,7 +200,11 @@ class BlockConverter {
         DecodedBlock block;
         for (;;) {
             const bool end = got < blockBytes_;
-            if (Decode(got, end, block) && (!queue_.Push(block) || block.end)) break;
+            if (Decode(got, end, block)) {
+                // Push empties the block it hands over.
+                const bool last = block.end;
+                if (!queue_.Push(block) || last) break;
+            }
             if (end || !ReadNext(got)) break;
         }
         queue_.Close();

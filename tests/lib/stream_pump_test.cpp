@@ -189,6 +189,30 @@ TEST(StreamConvert, StopsAtTheFirstUndecodableByteNamingItsOffset) {
     EXPECT_EQ(r.badByte, 3u);
 }
 
+// What no front end reads stops the pump where it shows, in blocks of any
+// size: the ASCII before it is written, nothing after it.
+TEST(StreamConvert, StopsWhereAnEncodingNotReadShows) {
+    const struct {
+        std::string input;
+        std::string_view unread;
+        std::size_t at;  // 0-based
+    } cases[] = {
+        {std::string("\xFF\xFE\0\0\x42\x30\0\0", 8), "UTF-32LE", 0},
+        {"Subject: \x1B$B$3$s\x1B(B\r\nmore\r\n", "ISO-2022-JP", 9},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t block : {1, 2, 7, 64}) {
+            MemorySource in(c.input);
+            MemorySink out;
+            const StreamResult r = ConvertStream(*Dic(), in, out, std::nullopt, block);
+            EXPECT_EQ(r.status, StreamResult::Status::Undecodable) << c.unread << " " << block;
+            EXPECT_EQ(r.unread, c.unread) << block;
+            EXPECT_EQ(r.badByte, c.at + 1) << c.unread << " " << block;
+            EXPECT_EQ(out.bytes, c.input.substr(0, c.at)) << c.unread << " " << block;
+        }
+    }
+}
+
 TEST(StreamConvert, WritesEverythingBeforeAnUndecodableByte) {
     struct Case {
         const char* what;
