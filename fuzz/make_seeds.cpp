@@ -151,6 +151,15 @@ int main(int argc, char** argv) {
             corpus.Add("stream_convert", std::string("\x0A", 1) + static_cast<char>(k) + utf8);
         }
     }
+    // Encodings no front end reads: refused where they show.
+    for (const std::string& unread :
+         {std::string("\xFF\xFE\0\0\x42\x30\0\0", 8), std::string("\0\0\xFE\xFF\0\0\x30\x42", 8),
+          std::string("Subject: \x1B$B$3$s\x1B(B\r\n")}) {
+        corpus.Add("stream_convert", std::string("\0\x03", 2) + unread);
+        corpus.Add("detect", std::string(1, '\0') + unread);
+        corpus.Add("dictionary", unread);
+    }
+
     // Trees for batch planning: with -r; a file, a folder with a file in it,
     // a link to each, the output folder inside the tree, named inputs.
     corpus.Add("batch_plan", std::string("\x01\x00\x00\x21\x00\x80\x00\x04\x00\x06\x00", 11));

@@ -41,8 +41,9 @@ bool StreamConverter::Pass(std::string_view bytes, bool end, std::string& out) {
     }
     bool ok = decoded;
     std::size_t badByte = decoder_.BadByte();
-    if ((!kept_.empty() || (end && decoder_.Keeps())) &&
-        !stepper_.TakeBytes(kept_, end && decoder_.Keeps(), out)) {
+    // A refusal ends the input: the bytes kept before it go out.
+    const bool last = (end || !decoded) && decoder_.Keeps();
+    if ((!kept_.empty() || last) && !stepper_.TakeBytes(kept_, last, out)) {
         ok = false;
         badByte = stepper_.BadByte();
     }

@@ -72,6 +72,12 @@ TEST(StreamConverter, DetectsAsTheTableSaysWhateverThePieces) {
             if (c.Refused()) {
                 EXPECT_FALSE(fed) << c.name << " " << piece;
                 EXPECT_EQ(decoder.Unread(), c.RefusedName()) << c.name << " " << piece;
+                // The converter writes the ASCII before it, and stops.
+                std::string out;
+                const StreamResult r = Fed(c.bytes, piece, std::nullopt, out);
+                EXPECT_EQ(r.status, StreamResult::Status::Undecodable) << c.name << " " << piece;
+                EXPECT_EQ(r.unread, c.RefusedName()) << c.name << " " << piece;
+                EXPECT_EQ(out, c.bytes.substr(0, r.badByte - 1)) << c.name << " " << piece;
             } else {
                 EXPECT_EQ(EncodingName(decoder.Encoding()), c.expected) << c.name << " " << piece;
                 EXPECT_TRUE(decoder.Unread().empty()) << c.name;
