@@ -29,8 +29,8 @@ enum State : int { kFree, kFilling, kKnown, kRemove, kKeep };
 constexpr int kSlots = 128;
 struct Slot {
     std::atomic<int> state{kFree};
-    char path[PATH_MAX];
-    char kept[PATH_MAX];
+    char path[PATH_MAX] = {};
+    char kept[PATH_MAX] = {};
 };
 Slot slots[kSlots];
 std::atomic<bool> installed{false};
