@@ -128,13 +128,16 @@ int Run(int argc, char** argv) {
         }
         return CheckStatus(*dic);
     }
-    const RowMap rows = RowMapBeside(dicPath, dic->DicCount());
+    const lib::ConversionMode mode = opt->exact || !lib::CanReadWords()
+                                         ? lib::ConversionMode::Exact
+                                         : lib::ConversionMode::ReadsWords;
+    // Only the analysis and --explain read the row map.
+    const RowMap rows = mode == lib::ConversionMode::ReadsWords || opt->explain
+                            ? RowMapBeside(dicPath, dic->DicCount())
+                            : RowMap({});
     lib::ConversionPtr conversion;
     try {
-        conversion = std::make_shared<const lib::Conversion>(dic, rows,
-                                                             opt->exact || !lib::CanReadWords()
-                                                                 ? lib::ConversionMode::Exact
-                                                                 : lib::ConversionMode::ReadsWords);
+        conversion = std::make_shared<const lib::Conversion>(dic, rows, mode);
     } catch (const lib::AnalyserUnavailable& e) {
         Complain(AnalyserFailure(e.Problem(), e.Detail()));
         return kDictionaryFailed;
