@@ -1,7 +1,8 @@
 // The dictionary parser on arbitrary bytes, in whatever encoding it detects:
 // it either names the first line that breaks the format in a DictionaryError,
 // or yields exactly the rows, damaged lines and cut lines that a plain
-// reading of the format gives. The detection itself is checked alongside.
+// reading of the format gives. The detection itself is checked alongside,
+// and so is the dictionary's compiled image.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,10 @@
 #include "core/codecs/Cp932.h"
 #include "core/codecs/TextEncoding.h"
 #include "core/codecs/Utf8.h"
+#include "core/dictionary/CompiledDictionary.h"
 #include "core/dictionary/Dictionary.h"
+#include "core/engine/ConversionEngine.h"
+#include "core/engine/Cp932Conversion.h"
 #include "core/engine/DeadRows.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -203,6 +207,45 @@ void CheckRows(const Dictionary& dic, std::size_t size) {
     }
 }
 
+// Every lookup a conversion makes, on the text and on its code page 932 bytes.
+std::string ConvertBothWays(const Dictionary& dic, std::u16string_view text) {
+    std::u16string out;
+    ConvertTextAppend(dic, text, out);
+    std::string bytes = EncodeUtf8(out);
+    if (dic.Cp932Index().Usable()) {
+        const std::string sjis = EncodeCp932(text);
+        ConvertCp932Until(dic.Cp932Index(), sjis, sjis.size(), bytes);
+    }
+    for (std::uint32_t r = 0; r < dic.DicCount(); ++r)
+        for (std::uint32_t next = dic.NextWithSameSource(r); next != UINT32_MAX;
+             next = dic.NextWithSameSource(next))
+            FUZZ_CHECK(next > r && next < dic.DicCount());
+    return bytes;
+}
+
+// The compiled image reads back as the same dictionary; with any one byte
+// changed it is refused, and a forgery whose checksum was made to match
+// either is refused too or keeps every lookup inside the image.
+void CheckCompiled(const Dictionary& dic, std::string_view bytes) {
+    const Digest256 key = CompiledDictionary::KeyOf(bytes);
+    const std::string image = CompiledDictionary::Write(dic, key);
+    const DictionaryPtr back = CompiledDictionary::Read(image, key, kFileName);
+    FUZZ_CHECK(back != nullptr);
+    FUZZ_CHECK(CompiledDictionary::Write(*back, key) == image);
+    FUZZ_CHECK(back->Report().cutLines == dic.Report().cutLines);
+    FUZZ_CHECK(back->UndecodableLines() == dic.UndecodableLines());
+    const std::u16string text = DecodeText(bytes, dic.Report().encoding);
+    FUZZ_CHECK(ConvertBothWays(*back, text) == ConvertBothWays(dic, text));
+
+    std::string damaged = image;
+    const std::size_t at = (bytes.size() * 2654435761u + key[0] * 131u + key[1]) % image.size();
+    damaged[at] = static_cast<char>(damaged[at] ^ (1 + key[2] % 255));
+    FUZZ_CHECK(CompiledDictionary::Read(damaged, key, kFileName) == nullptr);
+    CompiledDictionary::Seal(damaged);
+    if (const DictionaryPtr forged = CompiledDictionary::Read(damaged, key, kFileName))
+        ConvertBothWays(*forged, text);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -247,5 +290,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           }));
     FUZZ_CHECK(dic->UndecodableLines() == expected.damaged);
     FUZZ_CHECK(report.cutLines == expected.cutLines);
+    CheckCompiled(*dic, bytes);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/reasons/DisplayPath.h"
+#include "lib/DictionaryCache.h"
 #include "os/FileRead.h"
 
 namespace sorivant {
@@ -16,7 +17,7 @@ DictionaryPtr LoadDictionaryFile(const std::filesystem::path& path) {
         throw DictionaryError(
             read.opened ? DictionaryError::Why::CannotRead : DictionaryError::Why::CannotOpen, name,
             0, read.error);
-    return ParseDictionary(bytes, name);
+    return ParseThroughCache(bytes, name, DictionaryCacheFolder(SystemEnvironment()));
 }
 
 DictionaryPtr LoadDictionary(const std::filesystem::path& folder, std::u16string_view DicFileName) {

@@ -10,7 +10,8 @@
 
 namespace sorivant {
 
-// Reads a dictionary file anywhere.
+// Reads a dictionary file anywhere, through its compiled image in the
+// user's cache folder (DictionaryCache.h) when there is one.
 DictionaryPtr LoadDictionaryFile(const std::filesystem::path& path);
 
 // Reads folder / DicFileName, a bare file name.

@@ -8,6 +8,7 @@
 #include "core/codecs/Cp932Codes.h"
 #include "core/codecs/Utf16.h"
 #include "core/dictionary/Dictionary.h"
+#include "core/dictionary/FlatImage.h"
 
 namespace sorivant {
 namespace {
@@ -57,6 +58,11 @@ Cp932PrefixIndex::Cp932PrefixIndex(const std::vector<DicRow>& rows)
     }
     dialectStart_.push_back(static_cast<std::uint32_t>(dialect_.size()));
     Build(rows, used);
+    rootView_ = roots_;
+    trieView_ = trie_;
+    dialectView_ = dialect_;
+    dialectStartView_ = dialectStart_;
+    unmappableView_ = unmappable_;
 }
 
 void Cp932PrefixIndex::SetFilters(std::u16string_view source, const std::bitset<0x10000>& several) {
@@ -207,10 +213,10 @@ void Cp932PrefixIndex::Build(const std::vector<DicRow>& rows, std::size_t usedRo
 Cp932PrefixIndex::Match Cp932PrefixIndex::Find(const unsigned char* p, std::size_t at,
                                                std::size_t n) const {
     const std::uint32_t code0 = std::uint32_t{p[at]} << 8 | p[at + 1];
-    const std::uint32_t root = roots_[static_cast<std::size_t>(Slot(code0))];
+    const std::uint32_t root = rootView_[static_cast<std::size_t>(Slot(code0))];
     Match best;
     if (root == kNone) return best;
-    const std::uint16_t* rec = trie_.data() + root;
+    const std::uint16_t* rec = trieView_.data() + root;
     for (std::size_t i = at + 2;;) {
         if (rec[0] != kNoTerm && rec[0] < best.row) best = {rec[0], i - at};
         const std::uint32_t count = rec[1];
@@ -250,10 +256,71 @@ Cp932PrefixIndex::Match Cp932PrefixIndex::Find(const unsigned char* p, std::size
         if (k >= count || codes[k] != code) break;
         std::uint32_t child;
         std::memcpy(&child, rec + 2 + count + 2 * k, sizeof child);
-        rec = trie_.data() + child;
+        rec = trieView_.data() + child;
         i += length;
     }
     return best;
+}
+
+}  // namespace sorivant
+
+namespace sorivant {
+
+void Cp932PrefixIndex::Save(ImageWriter& image) const {
+    image.Array(singles_);
+    image.Array(pairs_);
+    image.Array(triples_);
+    image.Array(rootView_);
+    image.Array(trieView_);
+    image.Array(dialectView_);
+    image.Array(dialectStartView_);
+    image.Array(unmappableView_);
+    image.Value<std::uint8_t>(usable_ ? 1 : 0);
+}
+
+Cp932PrefixIndex::Cp932PrefixIndex(ImageReader& image, std::size_t rows)
+    : windows_(cp932::EncodeTable()) {
+    image.FixedArray(singles_);
+    image.FixedArray(pairs_);
+    image.FixedArray(triples_);
+    const std::size_t roots = static_cast<std::size_t>(cp932::kLeadCount) * cp932::kTrailCount;
+    rootView_ = image.View<std::uint32_t>(roots);
+    if (rootView_.size() != roots) throw BadImage{};
+    trieView_ = image.View<std::uint16_t>(std::size_t{1} << 26);
+    const std::span<const char> dialect = image.View<char>(std::size_t{1} << 26);
+    dialectView_ = std::string_view(dialect.data(), dialect.size());
+    dialectStartView_ = image.View<std::uint32_t>(rows + 1);
+    unmappableView_ = image.View<std::uint32_t>(rows);
+    const auto usable = image.Value<std::uint8_t>();
+    if (usable > 1) throw BadImage{};
+    usable_ = usable == 1;
+
+    const std::size_t used = unmappableView_.size();
+    if (dialectStartView_.size() != used + 1 || dialectStartView_.front() != 0 ||
+        dialectStartView_.back() != dialectView_.size() ||
+        !std::is_sorted(dialectStartView_.begin(), dialectStartView_.end()))
+        throw BadImage{};
+    // Records lie one after another; every term names a row with its
+    // dialect bytes, and every root and child a record's start.
+    std::vector<bool> starts(trieView_.size() + 1, false);
+    for (std::size_t at = 0; at < trieView_.size();) {
+        if (trieView_.size() - at < 2) throw BadImage{};
+        starts[at] = true;
+        if (trieView_[at] != kNoTerm && trieView_[at] >= used) throw BadImage{};
+        at += 2 + 3 * std::size_t{trieView_[at + 1]};
+        if (at > trieView_.size()) throw BadImage{};
+    }
+    auto record = [&](std::uint32_t at) { return at < trieView_.size() && starts[at]; };
+    for (const std::uint32_t root : rootView_)
+        if (root != kNone && !record(root)) throw BadImage{};
+    for (std::size_t at = 0; at < trieView_.size(); at += 2 + 3 * std::size_t{trieView_[at + 1]}) {
+        const std::uint32_t count = trieView_[at + 1];
+        for (std::uint32_t k = 0; k < count; ++k) {
+            std::uint32_t child;
+            std::memcpy(&child, trieView_.data() + at + 2 + count + 2 * k, sizeof child);
+            if (!record(child)) throw BadImage{};
+        }
+    }
 }
 
 }  // namespace sorivant

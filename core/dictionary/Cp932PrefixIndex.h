@@ -15,6 +15,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,12 +23,18 @@
 namespace sorivant {
 
 struct DicRow;
+class ImageReader;
+class ImageWriter;
 
 class Cp932PrefixIndex {
   public:
     static constexpr std::uint32_t kNoRow = UINT32_MAX;
 
     explicit Cp932PrefixIndex(const std::vector<DicRow>& rows);
+    // The index as Save wrote it, for a dictionary of rows rows; throws
+    // BadImage for one whose records could lead a walk astray.
+    Cp932PrefixIndex(ImageReader& image, std::size_t rows);
+    void Save(ImageWriter& image) const;
 
     // False when a row that can match writes a character whose code depends
     // on the input (one with several codes, written as the input chose) or a
@@ -57,10 +64,10 @@ class Cp932PrefixIndex {
     // The row's dialect text in code page 932 ("?" for what it cannot hold),
     // and how many characters became "?".
     std::string_view DialectBytes(std::uint32_t row) const {
-        return std::string_view(dialect_).substr(dialectStart_[row],
-                                                 dialectStart_[row + 1] - dialectStart_[row]);
+        return dialectView_.substr(dialectStartView_[row],
+                                   dialectStartView_[row + 1] - dialectStartView_[row]);
     }
-    std::size_t DialectUnmappable(std::uint32_t row) const { return unmappable_[row]; }
+    std::size_t DialectUnmappable(std::uint32_t row) const { return unmappableView_[row]; }
 
   private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
@@ -96,6 +103,12 @@ class Cp932PrefixIndex {
     std::string dialect_;
     std::vector<std::uint32_t> dialectStart_;
     std::vector<std::uint32_t> unmappable_;
+    // The arrays above as built, or read from an image; lookups read these.
+    std::span<const std::uint32_t> rootView_;
+    std::span<const std::uint16_t> trieView_;
+    std::string_view dialectView_;
+    std::span<const std::uint32_t> dialectStartView_;
+    std::span<const std::uint32_t> unmappableView_;
     bool usable_ = true;
 };
 

@@ -34,7 +34,19 @@ Dictionary::Dictionary(std::vector<DicRow> rows, LoadReport report)
         const auto [at, fresh] = last.try_emplace(rows_[r].SourceText, r);
         if (!fresh) sameSource_[std::exchange(at->second, r)] = r;
     }
+    sameSourceView_ = sameSource_;
 }
+
+Dictionary::Dictionary(std::vector<DicRow> rows, LoadReport report,
+                       std::unique_ptr<PrefixIndex> index,
+                       std::unique_ptr<Cp932PrefixIndex> cp932Index,
+                       std::span<const std::uint32_t> sameSource, std::shared_ptr<const void> image)
+    : image_(std::move(image)),
+      rows_(std::move(rows)),
+      report_(std::move(report)),
+      index_(std::move(index)),
+      cp932Index_(std::move(cp932Index)),
+      sameSourceView_(sameSource) {}
 
 Dictionary::~Dictionary() = default;
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -85,7 +86,7 @@ class Dictionary {
 
     // The next row in file order with the same source as row, or
     // PrefixIndex::kNoRow; the index keeps only the first of them.
-    std::uint32_t NextWithSameSource(std::uint32_t row) const { return sameSource_[row]; }
+    std::uint32_t NextWithSameSource(std::uint32_t row) const { return sameSourceView_[row]; }
 
     const LoadReport& Report() const { return report_; }
     const std::vector<DamagedLine>& UndecodableLines() const { return report_.damaged; }
@@ -98,11 +99,20 @@ class Dictionary {
     static void CheckRow(const DicRow& row, std::size_t line, const std::string& file);
 
   private:
+    friend class CompiledDictionary;
+    // A dictionary whose indexes were built before, trusted as they are; they
+    // and sameSource may point into image, which it keeps.
+    Dictionary(std::vector<DicRow> rows, LoadReport report, std::unique_ptr<PrefixIndex> index,
+               std::unique_ptr<Cp932PrefixIndex> cp932Index,
+               std::span<const std::uint32_t> sameSource, std::shared_ptr<const void> image);
+
+    std::shared_ptr<const void> image_;
     std::vector<DicRow> rows_;
     LoadReport report_;
     std::unique_ptr<PrefixIndex> index_;
     std::unique_ptr<Cp932PrefixIndex> cp932Index_;
     std::vector<std::uint32_t> sameSource_;
+    std::span<const std::uint32_t> sameSourceView_;
 };
 
 using DictionaryPtr = std::shared_ptr<const Dictionary>;

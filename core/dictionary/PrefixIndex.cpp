@@ -5,6 +5,7 @@
 
 #include "core/codecs/Cp932.h"
 #include "core/dictionary/Dictionary.h"
+#include "core/dictionary/FlatImage.h"
 
 namespace sorivant {
 
@@ -59,6 +60,7 @@ PrefixIndex::PrefixIndex(const std::vector<DicRow>& rows) {
         if (src.size() >= 3) Set(triples_, TripleHash(PairHash(src[0], src[1]), src[2]) >> 16);
     }
     Compress();
+    tailView_ = tails_;
 }
 
 void PrefixIndex::SizeTable(std::size_t nodes) {
@@ -67,6 +69,7 @@ void PrefixIndex::SizeTable(std::size_t nodes) {
     shift_ = 60;
     while (size * 7 < nodes * 10) size *= 2, --shift_;
     slots_.assign(size, Slot{});
+    slotView_ = slots_;
     mask_ = size - 1;
 }
 
@@ -115,6 +118,48 @@ void PrefixIndex::Compress() {
         for (std::uint32_t i = first[last]; i < first[last + 1]; ++i)
             pending.emplace_back(order[i], slot);
     }
+}
+
+}  // namespace sorivant
+
+namespace sorivant {
+
+void PrefixIndex::Save(ImageWriter& image) const {
+    image.Array(singles_);
+    image.Array(pairs_);
+    image.Array(triples_);
+    image.Value(rootTerm_);
+    image.Array(slotView_);
+    image.Array(tailView_);
+}
+
+PrefixIndex::PrefixIndex(ImageReader& image, std::size_t rows) {
+    image.FixedArray(singles_);
+    image.FixedArray(pairs_);
+    image.FixedArray(triples_);
+    rootTerm_ = image.Value<std::uint16_t>();
+    slotView_ = image.View<Slot>(std::size_t{1} << 24);
+    const std::span<const char16_t> tails = image.View<char16_t>(std::size_t{1} << 24);
+    tailView_ = std::u16string_view(tails.data(), tails.size());
+    const std::size_t size = slotView_.size();
+    if (size < 16 || (size & (size - 1)) != 0) throw BadImage{};
+    mask_ = size - 1;
+    shift_ = 64;
+    for (std::size_t s = size; s > 1; s >>= 1) --shift_;
+    auto badTerm = [rows](std::uint16_t term) { return term != kNoTerm && term >= rows; };
+    if (badTerm(rootTerm_)) throw BadImage{};
+    // A probe ends only at a free slot.
+    bool anyFree = false;
+    for (const Slot& slot : slotView_) {
+        if (slot.parent == kEmpty) {
+            anyFree = true;
+            continue;
+        }
+        if ((slot.parent != kRoot && slot.parent >= size) || badTerm(slot.term) ||
+            std::uint64_t{slot.tailStart} + slot.tailLength > tailView_.size())
+            throw BadImage{};
+    }
+    if (!anyFree) throw BadImage{};
 }
 
 }  // namespace sorivant

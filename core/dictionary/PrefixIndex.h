@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,12 +23,18 @@
 namespace sorivant {
 
 struct DicRow;
+class ImageReader;
+class ImageWriter;
 
 class PrefixIndex {
   public:
     static constexpr std::uint32_t kNoRow = UINT32_MAX;
 
     explicit PrefixIndex(const std::vector<DicRow>& rows);
+    // The index as Save wrote it, for a dictionary of rows rows; throws
+    // BadImage for one whose slots could lead a walk astray.
+    PrefixIndex(ImageReader& image, std::size_t rows);
+    void Save(ImageWriter& image) const;
 
     // False when no row can match at rest: the character is then copied
     // whatever else holds (a row with an empty source only ever copies). Only
@@ -97,7 +104,7 @@ class PrefixIndex {
 
     std::uint32_t Child(std::uint32_t parent, char16_t unit) const {
         for (std::size_t i = Hash(parent, unit);; i = (i + 1) & mask_) {
-            const Slot& slot = slots_[i];
+            const Slot& slot = slotView_[i];
             if (slot.parent == parent && slot.unit == unit) return static_cast<std::uint32_t>(i);
             if (slot.parent == kEmpty) return kNone;
         }
@@ -109,13 +116,13 @@ class PrefixIndex {
     void Walk(std::u16string_view rest, OnNode&& onNode) const {
         std::uint32_t n = Child(kRoot, rest[0]);
         for (std::size_t i = 1; n != kNone;) {
-            const Slot& slot = slots_[n];
+            const Slot& slot = slotView_[n];
             if (slot.tailLength != 0) {
                 // A run of nodes with one child each and no row ending in
                 // them, compared at once.
                 if (rest.size() - i < slot.tailLength ||
                     !std::equal(rest.begin() + i, rest.begin() + i + slot.tailLength,
-                                tails_.begin() + slot.tailStart))
+                                tailView_.begin() + slot.tailStart))
                     break;
                 i += slot.tailLength;
             }
@@ -133,8 +140,11 @@ class PrefixIndex {
     Bits pairs_{};                      // two-character sources, hashed
     Bits triples_{};                    // first three characters of longer sources, hashed
     std::uint16_t rootTerm_ = kNoTerm;  // a row with an empty source
+    // Built in slots_ and tails_, or read from an image; walks read the views.
     std::vector<Slot> slots_;
     std::u16string tails_;
+    std::span<const Slot> slotView_;
+    std::u16string_view tailView_;
     std::size_t mask_ = 0;
     int shift_ = 64;
 };

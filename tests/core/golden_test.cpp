@@ -5,7 +5,10 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
+#include <vector>
 
+#include "core/dictionary/CompiledDictionary.h"
 #include "core/engine/ConversionEngine.h"
 #include "core/engine/DeadRows.h"
 #include "tests/support/TestText.h"
@@ -33,8 +36,20 @@ std::filesystem::path DicPath(const char* name) {
 }
 
 TEST(ShippedDictionaries, GoldenSentencesConvertExactly) {
+    // Parsed, and read back from its compiled image, as a start finds it cached.
+    std::vector<std::pair<const Shipped*, DictionaryPtr>> dictionaries;
     for (const auto& s : kShipped) {
-        const auto dic = ParseDictionary(ReadFile(DicPath(s.dic)), s.dic);
+        const std::string bytes = ReadFile(DicPath(s.dic));
+        const DictionaryPtr parsed = ParseDictionary(bytes, s.dic);
+        const Digest256 key = CompiledDictionary::KeyOf(bytes);
+        const DictionaryPtr compiled =
+            CompiledDictionary::Read(CompiledDictionary::Write(*parsed, key), key, s.dic);
+        ASSERT_TRUE(compiled) << s.dic;
+        dictionaries.emplace_back(&s, parsed);
+        dictionaries.emplace_back(&s, compiled);
+    }
+    for (const auto& [shipped, dic] : dictionaries) {
+        const Shipped& s = *shipped;
         std::istringstream golden(ReadFile(kSource / "tests" / "golden" / s.golden));
         std::string line;
         int lineNo = 0, cases = 0;

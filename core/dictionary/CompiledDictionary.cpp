@@ -1,0 +1,181 @@
+#include "core/dictionary/CompiledDictionary.h"
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/dictionary/Cp932PrefixIndex.h"
+#include "core/dictionary/FlatImage.h"
+#include "core/dictionary/PrefixIndex.h"
+
+namespace sorivant {
+namespace {
+
+constexpr std::array<char, 8> kMagic = {'S', 'R', 'V', 'D', 'I', 'C', 'T', '\x1A'};
+// Written in the machine's byte order; an image from a machine of the other
+// order reads as another number.
+constexpr std::uint32_t kByteOrder = 0x01020304;
+
+struct Header {
+    std::array<char, 8> magic;
+    std::uint32_t version;
+    std::uint32_t byteOrder;
+    std::uint64_t size;  // the whole image, header included
+    Digest256 key;
+    std::uint64_t checksum;  // of everything after the header
+};
+static_assert(sizeof(Header) == 64);
+
+// Damage, not tampering, is what the checksum is for (the checks on every
+// array keep a forged image from reading astray): four independent lanes of
+// a multiply-rotate hash, fast over a megabyte.
+std::uint64_t Checksum(std::string_view bytes) {
+    constexpr std::uint64_t kPrime = 0x9E3779B97F4A7C15ull;
+    std::uint64_t lanes[4] = {1, 2, 3, 4};
+    std::size_t i = 0;
+    auto mix = [&](std::uint64_t& lane, std::uint64_t word) {
+        lane ^= word * 0xC2B2AE3D27D4EB4Full;
+        lane = (lane << 31 | lane >> 33) * kPrime;
+    };
+    for (; i + 32 <= bytes.size(); i += 32)
+        for (int k = 0; k < 4; ++k) {
+            std::uint64_t w;
+            std::memcpy(&w, bytes.data() + i + 8 * k, sizeof w);
+            mix(lanes[k], w);
+        }
+    for (; i < bytes.size(); ++i) mix(lanes[i % 4], static_cast<unsigned char>(bytes[i]) + 1);
+    std::uint64_t h = bytes.size();
+    for (const std::uint64_t lane : lanes) mix(h, lane);
+    return h ^ (h >> 29);
+}
+
+}  // namespace
+
+Digest256 CompiledDictionary::KeyOf(std::string_view dictionaryBytes) {
+    Blake2b256 hash;
+    const std::uint32_t version = kVersion;
+    hash.Update(std::string_view(reinterpret_cast<const char*>(&version), sizeof version));
+    hash.Update(dictionaryBytes);
+    return hash.Final();
+}
+
+std::string CompiledDictionary::FileName(const Digest256& key) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string name;
+    for (const std::uint8_t b : key) name += kHex[b >> 4], name += kHex[b & 15];
+    return name + ".dicimage";
+}
+
+std::string CompiledDictionary::Write(const Dictionary& dic, const Digest256& key) {
+    ImageWriter image;
+    image.Bytes().resize(sizeof(Header));
+    const LoadReport& report = dic.Report();
+    image.Value(static_cast<std::uint32_t>(report.encoding));
+    std::vector<std::uint64_t> damaged;
+    for (const DamagedLine& d : report.damaged) {
+        damaged.push_back(d.line);
+        damaged.push_back(d.firstBadByte);
+    }
+    image.Array(damaged);
+    const std::vector<std::uint64_t> cut(report.cutLines.begin(), report.cutLines.end());
+    image.Array(cut);
+    // Each row's two lengths, then all their text.
+    std::vector<std::uint32_t> lengths;
+    std::u16string text;
+    for (const DicRow& row : dic.DicTable()) {
+        lengths.push_back(static_cast<std::uint32_t>(row.SourceText.size()));
+        lengths.push_back(static_cast<std::uint32_t>(row.DialectText.size()));
+        text += row.SourceText;
+        text += row.DialectText;
+    }
+    image.Array(lengths);
+    image.Array(text);
+    image.Array(dic.sameSourceView_);
+    dic.index_->Save(image);
+    dic.cp932Index_->Save(image);
+
+    std::string& bytes = image.Bytes();
+    const Header header{kMagic, kVersion, kByteOrder, bytes.size(), key, 0};
+    std::memcpy(bytes.data(), &header, sizeof header);
+    Seal(bytes);
+    return std::move(bytes);
+}
+
+void CompiledDictionary::Seal(std::string& image) {
+    if (image.size() < sizeof(Header)) return;
+    const std::uint64_t sum = Checksum(std::string_view(image).substr(sizeof(Header)));
+    std::memcpy(image.data() + offsetof(Header, checksum), &sum, sizeof sum);
+}
+
+DictionaryPtr CompiledDictionary::Read(std::shared_ptr<const void> holder, std::string_view image,
+                                       const Digest256& key, const std::string& fileName) {
+    if (image.size() < sizeof(Header)) return nullptr;
+    Header header;
+    std::memcpy(&header, image.data(), sizeof header);
+    if (header.magic != kMagic || header.version != kVersion || header.byteOrder != kByteOrder ||
+        header.size != image.size() || header.key != key ||
+        header.checksum != Checksum(image.substr(sizeof(Header))))
+        return nullptr;
+    try {
+        ImageReader in(image, sizeof(Header));
+        LoadReport report;
+        report.file = fileName;
+        const auto encoding = in.Value<std::uint32_t>();
+        if (encoding > static_cast<std::uint32_t>(TextEncoding::Utf16BeBom)) return nullptr;
+        report.encoding = static_cast<TextEncoding>(encoding);
+        const auto damaged = in.View<std::uint64_t>(2 * Dictionary::kMaxRows);
+        const auto cut = in.View<std::uint64_t>(Dictionary::kMaxRows);
+        if (damaged.size() % 2 != 0) return nullptr;
+        for (std::size_t i = 0; i < damaged.size(); i += 2)
+            report.damaged.push_back(
+                {static_cast<std::size_t>(damaged[i]), static_cast<std::size_t>(damaged[i + 1])});
+        report.cutLines.assign(cut.begin(), cut.end());
+
+        const auto lengths = in.View<std::uint32_t>(2 * Dictionary::kMaxRows);
+        const auto text = in.View<char16_t>(Dictionary::kMaxFileBytes);
+        if (lengths.size() % 2 != 0) return nullptr;
+        std::vector<DicRow> rows(lengths.size() / 2);
+        std::size_t at = 0;
+        auto next = [&](std::uint32_t n) {
+            if (n > text.size() - at) throw BadImage{};
+            const std::u16string_view part(text.data() + at, n);
+            at += n;
+            return std::u16string(part);
+        };
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            rows[r].SourceText = next(lengths[2 * r]);
+            rows[r].DialectText = next(lengths[2 * r + 1]);
+            Dictionary::CheckRow(rows[r], r + 1, fileName);
+        }
+        if (at != text.size()) return nullptr;
+
+        const auto sameSource = in.View<std::uint32_t>(rows.size());
+        if (sameSource.size() != rows.size()) return nullptr;
+        // Each link leads further down, so following them ends.
+        for (std::uint32_t r = 0; r < sameSource.size(); ++r)
+            if (sameSource[r] != PrefixIndex::kNoRow &&
+                (sameSource[r] <= r || sameSource[r] >= rows.size()))
+                return nullptr;
+        auto index = std::make_unique<PrefixIndex>(in, rows.size());
+        auto cp932Index = std::make_unique<Cp932PrefixIndex>(in, rows.size());
+        if (!in.AtEnd()) return nullptr;
+        return DictionaryPtr(new Dictionary(std::move(rows), std::move(report), std::move(index),
+                                            std::move(cp932Index), sameSource, std::move(holder)));
+    } catch (const BadImage&) {
+        return nullptr;
+    } catch (const DictionaryError&) {
+        return nullptr;
+    }
+}
+
+DictionaryPtr CompiledDictionary::Read(std::string image, const Digest256& key,
+                                       const std::string& fileName) {
+    auto held = std::make_shared<const std::string>(std::move(image));
+    const std::string_view bytes = *held;
+    return Read(std::move(held), bytes, key, fileName);
+}
+
+}  // namespace sorivant
