@@ -1,5 +1,7 @@
 #include "os/MappedFile.h"
 
+#include <cstdint>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
