@@ -71,7 +71,10 @@ bool Casual(const Morpheme& m, std::u16string_view surface, const Morpheme* next
     if (m.pos1 == "動詞" && m.pos2 == "非自立" &&
         Base(m, {"ちゃう", "じゃう", "てる", "でる", "とく", "どく", "ちまう", "じまう"}))
         return true;
-    if (m.pos1 == "助詞" && m.base == "じゃ") return true;  // では said じゃ
+    if (m.pos1 == "助詞" && Base(m, {"じゃ", "ちゃ", "けど", "って"}))
+        return true;  // では, ては, けれど and と said short
+    if (m.cform.find("縮約") != std::string_view::npos) return true;  // なきゃ, ちゃ
+    if (m.pos1 == "副詞" && Base(m, {"やっぱり", "やっぱ", "めっちゃ"})) return true;
     if (m.pos2 == "非自立" && surface == u"ん" && next != nullptr && next->ctype == "特殊・ダ")
         return true;
     if (m.cform.starts_with("命令") && m.cform != "命令ｙｏ") return true;

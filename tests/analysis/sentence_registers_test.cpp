@@ -50,6 +50,10 @@ TEST(SentenceRegisters, ReadsEachSentenceFromItsWords) {
         {"ほら、雨が降ってきた。", "雨", kCasual},
         {"そんなの嘘じゃない。", "嘘", kCasual},
         {"本当に行くんだ。", "本当", kCasual},
+        {"半分まで読んだけど、難しくなってきた。", "半分", kCasual},
+        {"お父さんは今日遅くなるって。", "お父さん", kCasual},
+        {"もう寝なきゃ。", "もう", kCasual},
+        {"やっぱり無理。", "無理", kCasual},
         // Report, essay and manual prose.
         {"この方法は有効である。", "方法", kWritten},
         {"理由を知らずに答えた。", "理由", kWritten},
