@@ -139,15 +139,14 @@ DictionaryPtr CompiledDictionary::Read(std::shared_ptr<const void> holder, std::
         if (lengths.size() % 2 != 0) return nullptr;
         std::vector<DicRow> rows(lengths.size() / 2);
         std::size_t at = 0;
-        auto next = [&](std::uint32_t n) {
+        auto take = [&](std::u16string& part, std::uint32_t n) {
             if (n > text.size() - at) throw BadImage{};
-            const std::u16string_view part(text.data() + at, n);
+            part.assign(text.data() + at, n);
             at += n;
-            return std::u16string(part);
         };
         for (std::size_t r = 0; r < rows.size(); ++r) {
-            rows[r].SourceText = next(lengths[2 * r]);
-            rows[r].DialectText = next(lengths[2 * r + 1]);
+            take(rows[r].SourceText, lengths[2 * r]);
+            take(rows[r].DialectText, lengths[2 * r + 1]);
             Dictionary::CheckRow(rows[r], r + 1, fileName);
         }
         if (at != text.size()) return nullptr;

@@ -71,15 +71,12 @@ void Cp932PrefixIndex::SetFilters(std::u16string_view source, const std::bitset<
     if (std::none_of(start.begin(), start.end(), [&](char16_t c) { return several[c]; })) {
         const std::uint32_t c0 = windows_[source[0]];
         if (c0 <= 0xFF) return;  // a match starts at a lead byte
-        if (source.size() == 1) {
-            Set(singles_, c0);
-            return;
-        }
-        const std::uint32_t h2 = PairHash(c0, windows_[source[1]]);
-        if (source.size() == 2)
-            Set(pairs_, h2 >> 16);
+        if (source.size() == 1)
+            filter_.AddSingle(c0);
+        else if (source.size() == 2)
+            filter_.AddPair(c0, windows_[source[1]]);
         else
-            Set(triples_, TripleHash(h2, windows_[source[2]]) >> 16);
+            filter_.AddTriple(c0, windows_[source[1]], windows_[source[2]]);
         return;
     }
     const cp932::CodesOfChar first = cp932::CodesOf(source[0]);
@@ -89,17 +86,16 @@ void Cp932PrefixIndex::SetFilters(std::u16string_view source, const std::bitset<
         const std::uint32_t c0 = first.codes[a];
         if (c0 <= 0xFF) continue;  // a match starts at a lead byte
         if (source.size() == 1) {
-            Set(singles_, c0);
+            filter_.AddSingle(c0);
             continue;
         }
         for (int b = 0; b < second.count; ++b) {
-            const std::uint32_t h2 = PairHash(c0, second.codes[b]);
             if (source.size() == 2) {
-                Set(pairs_, h2 >> 16);
+                filter_.AddPair(c0, second.codes[b]);
                 continue;
             }
             for (int c = 0; c < third.count; ++c)
-                Set(triples_, TripleHash(h2, third.codes[c]) >> 16);
+                filter_.AddTriple(c0, second.codes[b], third.codes[c]);
         }
     }
 }
@@ -267,9 +263,7 @@ Cp932PrefixIndex::Match Cp932PrefixIndex::Find(const unsigned char* p, std::size
 namespace sorivant {
 
 void Cp932PrefixIndex::Save(ImageWriter& image) const {
-    image.Array(singles_);
-    image.Array(pairs_);
-    image.Array(triples_);
+    filter_.Save(image);
     image.Array(rootView_);
     image.Array(trieView_);
     image.Array(dialectView_);
@@ -280,9 +274,7 @@ void Cp932PrefixIndex::Save(ImageWriter& image) const {
 
 Cp932PrefixIndex::Cp932PrefixIndex(ImageReader& image, std::size_t rows)
     : windows_(cp932::EncodeTable()) {
-    image.FixedArray(singles_);
-    image.FixedArray(pairs_);
-    image.FixedArray(triples_);
+    filter_.Load(image);
     const std::size_t roots = static_cast<std::size_t>(cp932::kLeadCount) * cp932::kTrailCount;
     rootView_ = image.View<std::uint32_t>(roots);
     if (rootView_.size() != roots) throw BadImage{};
@@ -302,15 +294,15 @@ Cp932PrefixIndex::Cp932PrefixIndex(ImageReader& image, std::size_t rows)
         throw BadImage{};
     // Records lie one after another; every term names a row with its
     // dialect bytes, and every root and child a record's start.
-    std::vector<bool> starts(trieView_.size() + 1, false);
+    std::vector<std::uint8_t> starts(trieView_.size() + 1, 0);
     for (std::size_t at = 0; at < trieView_.size();) {
         if (trieView_.size() - at < 2) throw BadImage{};
-        starts[at] = true;
+        starts[at] = 1;
         if (trieView_[at] != kNoTerm && trieView_[at] >= used) throw BadImage{};
         at += 2 + 3 * std::size_t{trieView_[at + 1]};
         if (at > trieView_.size()) throw BadImage{};
     }
-    auto record = [&](std::uint32_t at) { return at < trieView_.size() && starts[at]; };
+    auto record = [&](std::uint32_t at) { return at < trieView_.size() && starts[at] != 0; };
     for (const std::uint32_t root : rootView_)
         if (root != kNone && !record(root)) throw BadImage{};
     for (std::size_t at = 0; at < trieView_.size(); at += 2 + 3 * std::size_t{trieView_[at + 1]}) {

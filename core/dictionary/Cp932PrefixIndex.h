@@ -4,7 +4,7 @@
 // same row: a character's every code leads to the same rows, so bytes that
 // are left alone can be copied as they came.
 //
-// A position is tested with three bitsets keyed by the raw codes of its
+// A position is tested with a StartFilter keyed by the raw codes of its
 // first one, two and three characters (every code of each character set), and
 // only then looked up: a dense table by the first code, then a trie over the
 // rest of the sources' characters, each keyed by the code Windows writes for
@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/dictionary/StartFilter.h"
 
 namespace sorivant {
 
@@ -56,9 +58,7 @@ class Cp932PrefixIndex {
     // character; the codes of the next two characters are 0 past the end. A
     // false "maybe" costs only a lookup.
     bool MayMatchAt(std::uint32_t code0, std::uint32_t code1, std::uint32_t code2) const {
-        const std::uint32_t h2 = PairHash(code0, code1);
-        return (Test(singles_, code0) | Test(pairs_, h2 >> 16) |
-                Test(triples_, TripleHash(h2, code2) >> 16)) != 0;
+        return filter_.MayMatch(code0, code1, code2);
     }
 
     // The row's dialect text in code page 932 ("?" for what it cannot hold),
@@ -77,26 +77,10 @@ class Cp932PrefixIndex {
     // out breadth first, so a walk reads nearby words.
     static constexpr std::uint16_t kNoTerm = 0xFFFF;
 
-    using Bits = std::array<std::uint64_t, 0x10000 / 64>;
-    static std::uint64_t Test(const Bits& bits, std::uint32_t i) {
-        return (bits[(i >> 6) & 0x3FF] >> (i & 63)) & 1;
-    }
-    static void Set(Bits& bits, std::uint32_t i) {
-        bits[(i >> 6) & 0x3FF] |= std::uint64_t{1} << (i & 63);
-    }
-    static std::uint32_t PairHash(std::uint32_t c0, std::uint32_t c1) {
-        return c0 * 0x9E3779B1u + c1 * 0x85EBCA77u;
-    }
-    static std::uint32_t TripleHash(std::uint32_t pairHash, std::uint32_t c2) {
-        return pairHash + c2 * 0xC2B2AE3Du;
-    }
-
     void Build(const std::vector<DicRow>& rows, std::size_t usedRows);
     void SetFilters(std::u16string_view source, const std::bitset<0x10000>& several);
 
-    Bits singles_{};
-    Bits pairs_{};
-    Bits triples_{};
+    StartFilter filter_;
     const std::uint16_t* windows_;      // the code Windows writes for each character
     std::vector<std::uint32_t> roots_;  // record of each double-byte code, by its slot
     std::vector<std::uint16_t> trie_;

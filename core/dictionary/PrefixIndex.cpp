@@ -55,9 +55,9 @@ PrefixIndex::PrefixIndex(const std::vector<DicRow>& rows) {
             n = child != kNone ? child : Place(n, u);
         }
         slots_[n].term = std::min(slots_[n].term, row);
-        if (src.size() == 1) Set(singles_, src[0]);
-        if (src.size() == 2) Set(pairs_, PairHash(src[0], src[1]) >> 16);
-        if (src.size() >= 3) Set(triples_, TripleHash(PairHash(src[0], src[1]), src[2]) >> 16);
+        if (src.size() == 1) filter_.AddSingle(src[0]);
+        if (src.size() == 2) filter_.AddPair(src[0], src[1]);
+        if (src.size() >= 3) filter_.AddTriple(src[0], src[1], src[2]);
     }
     Compress();
     tailView_ = tails_;
@@ -125,18 +125,14 @@ void PrefixIndex::Compress() {
 namespace sorivant {
 
 void PrefixIndex::Save(ImageWriter& image) const {
-    image.Array(singles_);
-    image.Array(pairs_);
-    image.Array(triples_);
+    filter_.Save(image);
     image.Value(rootTerm_);
     image.Array(slotView_);
     image.Array(tailView_);
 }
 
 PrefixIndex::PrefixIndex(ImageReader& image, std::size_t rows) {
-    image.FixedArray(singles_);
-    image.FixedArray(pairs_);
-    image.FixedArray(triples_);
+    filter_.Load(image);
     rootTerm_ = image.Value<std::uint16_t>();
     slotView_ = image.View<Slot>(std::size_t{1} << 24);
     const std::span<const char16_t> tails = image.View<char16_t>(std::size_t{1} << 24);

@@ -5,11 +5,9 @@
 // there are.
 //
 // Layout is for the cache and the branch predictor, since a conversion
-// streams megabytes past it: three bitsets small enough for L1 (one-character
-// sources, two-character ones, and the first three characters of longer
-// ones) rule out nearly every position that cannot match before any walk, and
-// every node is one small slot of an open-addressing table, so each step of a
-// walk touches a single cache line.
+// streams megabytes past it: a StartFilter rules out nearly every position
+// that cannot match before any walk, and every node is one small slot of an
+// open-addressing table, so each step of a walk touches a single cache line.
 #pragma once
 
 #include <algorithm>
@@ -19,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/dictionary/StartFilter.h"
 
 namespace sorivant {
 
@@ -43,9 +43,7 @@ class PrefixIndex {
     // c1 and c2 follow c0 in the text, 0 past its end (a false "maybe" only
     // costs a lookup). Branch-free: a conversion asks this once per character.
     bool MayMatchAt(char16_t c0, char16_t c1, char16_t c2) const {
-        const std::uint32_t h2 = PairHash(c0, c1);
-        return (Test(singles_, c0) | Test(pairs_, h2 >> 16) |
-                Test(triples_, TripleHash(h2, c2) >> 16)) != 0;
+        return filter_.MayMatch(c0, c1, c2);
     }
 
     // First row whose source is a prefix of rest, or kNoRow; rest is not empty.
@@ -81,20 +79,6 @@ class PrefixIndex {
         std::uint32_t tailStart = 0;
         std::uint32_t tailLength = 0;
     };
-
-    using Bits = std::array<std::uint64_t, 0x10000 / 64>;
-    // The bit itself, not a bool, so that the three tests combine without branches.
-    static std::uint64_t Test(const Bits& bits, std::uint32_t i) {
-        return (bits[i >> 6] >> (i & 63)) & 1;
-    }
-    static void Set(Bits& bits, std::uint32_t i) { bits[i >> 6] |= std::uint64_t{1} << (i & 63); }
-    // Multiplicative hashes; their top 16 bits pick a filter bit.
-    static std::uint32_t PairHash(std::uint32_t c0, std::uint32_t c1) {
-        return c0 * 0x9E3779B1u + c1 * 0x85EBCA77u;
-    }
-    static std::uint32_t TripleHash(std::uint32_t pairHash, std::uint32_t c2) {
-        return pairHash + c2 * 0xC2B2AE3Du;
-    }
 
     // Fibonacci hashing: the product's high bits mix every bit of the key.
     std::size_t Hash(std::uint32_t parent, char16_t unit) const {
@@ -136,9 +120,7 @@ class PrefixIndex {
     void SizeTable(std::size_t nodes);
     void Compress();
 
-    Bits singles_{};                    // characters that are a whole source
-    Bits pairs_{};                      // two-character sources, hashed
-    Bits triples_{};                    // first three characters of longer sources, hashed
+    StartFilter filter_;
     std::uint16_t rootTerm_ = kNoTerm;  // a row with an empty source
     // Built in slots_ and tails_, or read from an image; walks read the views.
     std::vector<Slot> slots_;
