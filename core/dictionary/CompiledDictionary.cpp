@@ -94,6 +94,7 @@ std::string CompiledDictionary::Write(const Dictionary& dic, const Digest256& ke
     image.Array(lengths);
     image.Array(text);
     image.Array(dic.sameSourceView_);
+    image.Value<std::uint8_t>(dic.sourcesHoldLineEnds_ ? 1 : 0);
     dic.index_->Save(image);
     dic.cp932Index_->Save(image);
 
@@ -158,11 +159,14 @@ DictionaryPtr CompiledDictionary::Read(std::shared_ptr<const void> holder, std::
             if (sameSource[r] != PrefixIndex::kNoRow &&
                 (sameSource[r] <= r || sameSource[r] >= rows.size()))
                 return nullptr;
+        const auto lineEnds = in.Value<std::uint8_t>();
+        if (lineEnds > 1) return nullptr;
         auto index = std::make_unique<PrefixIndex>(in, rows.size());
         auto cp932Index = std::make_unique<Cp932PrefixIndex>(in, rows.size());
         if (!in.AtEnd()) return nullptr;
         return DictionaryPtr(new Dictionary(std::move(rows), std::move(report), std::move(index),
-                                            std::move(cp932Index), sameSource, std::move(holder)));
+                                            std::move(cp932Index), sameSource, lineEnds == 1,
+                                            std::move(holder)));
     } catch (const BadImage&) {
         return nullptr;
     } catch (const DictionaryError&) {

@@ -26,6 +26,11 @@ Dictionary::Dictionary(std::vector<DicRow> rows, LoadReport report)
     : rows_(std::move(rows)), report_(std::move(report)) {
     CheckRowCount(rows_.size(), report_.file);
     for (std::size_t i = 0; i < rows_.size(); ++i) CheckRow(rows_[i], i + 1, report_.file);
+    for (const DicRow& row : rows_) {
+        longestSource_ = std::max(longestSource_, row.SourceText.size());
+        if (row.SourceText.find_first_of(u"\r\n") != std::u16string::npos)
+            sourcesHoldLineEnds_ = true;
+    }
     index_ = std::make_unique<PrefixIndex>(rows_);
     cp932Index_ = std::make_unique<Cp932PrefixIndex>(rows_);
     sameSource_.assign(rows_.size(), PrefixIndex::kNoRow);
@@ -40,13 +45,18 @@ Dictionary::Dictionary(std::vector<DicRow> rows, LoadReport report)
 Dictionary::Dictionary(std::vector<DicRow> rows, LoadReport report,
                        std::unique_ptr<PrefixIndex> index,
                        std::unique_ptr<Cp932PrefixIndex> cp932Index,
-                       std::span<const std::uint32_t> sameSource, std::shared_ptr<const void> image)
+                       std::span<const std::uint32_t> sameSource, bool sourcesHoldLineEnds,
+                       std::shared_ptr<const void> image)
     : image_(std::move(image)),
       rows_(std::move(rows)),
       report_(std::move(report)),
       index_(std::move(index)),
       cp932Index_(std::move(cp932Index)),
-      sameSourceView_(sameSource) {}
+      sameSourceView_(sameSource),
+      sourcesHoldLineEnds_(sourcesHoldLineEnds) {
+    for (const DicRow& row : rows_)
+        longestSource_ = std::max(longestSource_, row.SourceText.size());
+}
 
 Dictionary::~Dictionary() = default;
 

@@ -88,6 +88,12 @@ class Dictionary {
     // PrefixIndex::kNoRow; the index keeps only the first of them.
     std::uint32_t NextWithSameSource(std::uint32_t row) const { return sameSourceView_[row]; }
 
+    // The longest source, in UTF-16 units.
+    std::size_t LongestSource() const { return longestSource_; }
+    // Whether a source holds a CR or an LF: a file's lines cannot, rows built
+    // in memory can.
+    bool SourcesHoldLineEnds() const { return sourcesHoldLineEnds_; }
+
     const LoadReport& Report() const { return report_; }
     const std::vector<DamagedLine>& UndecodableLines() const { return report_.damaged; }
 
@@ -104,7 +110,8 @@ class Dictionary {
     // and sameSource may point into image, which it keeps.
     Dictionary(std::vector<DicRow> rows, LoadReport report, std::unique_ptr<PrefixIndex> index,
                std::unique_ptr<Cp932PrefixIndex> cp932Index,
-               std::span<const std::uint32_t> sameSource, std::shared_ptr<const void> image);
+               std::span<const std::uint32_t> sameSource, bool sourcesHoldLineEnds,
+               std::shared_ptr<const void> image);
 
     std::shared_ptr<const void> image_;
     std::vector<DicRow> rows_;
@@ -113,6 +120,8 @@ class Dictionary {
     std::unique_ptr<Cp932PrefixIndex> cp932Index_;
     std::vector<std::uint32_t> sameSource_;
     std::span<const std::uint32_t> sameSourceView_;
+    std::size_t longestSource_ = 0;
+    bool sourcesHoldLineEnds_ = false;
 };
 
 using DictionaryPtr = std::shared_ptr<const Dictionary>;

@@ -9,18 +9,7 @@ namespace {
 
 // How far past a position the engine looks: the longest source, and never
 // less than the three characters its filter reads.
-std::size_t Reach(const Dictionary& dic) {
-    std::size_t longest = 3;
-    for (const DicRow& row : dic.DicTable()) longest = std::max(longest, row.SourceText.size());
-    return longest;
-}
-
-// A file's lines cannot hold a line end, but rows built in memory can.
-bool SourcesHoldLineEnds(const Dictionary& dic) {
-    for (const DicRow& row : dic.DicTable())
-        if (row.SourceText.find_first_of(u"\r\n") != std::u16string::npos) return true;
-    return false;
-}
+std::size_t Reach(const Dictionary& dic) { return std::max<std::size_t>(3, dic.LongestSource()); }
 
 }  // namespace
 
@@ -28,7 +17,7 @@ BlockStepper::BlockStepper(const Dictionary& dic, TextStep& step, bool converts)
     : step_(step),
       index_(dic.Cp932Index()),
       reach_(Reach(dic)),
-      cutAtLineEnds_(!SourcesHoldLineEnds(dic)),
+      cutAtLineEnds_(!dic.SourcesHoldLineEnds()),
       takesBytes_(converts && cutAtLineEnds_ && index_.Usable()) {}
 
 void BlockStepper::Output(TextEncoding encoding, const Cp932Choices* choices) {

@@ -101,6 +101,8 @@ void ExpectSame(const Dictionary& a, const Dictionary& b, const std::string& wha
     EXPECT_EQ(a.Report().damaged, b.Report().damaged) << what;
     EXPECT_EQ(a.Report().cutLines, b.Report().cutLines) << what;
     EXPECT_EQ(a.Cp932Index().Usable(), b.Cp932Index().Usable()) << what;
+    EXPECT_EQ(a.LongestSource(), b.LongestSource()) << what;
+    EXPECT_EQ(a.SourcesHoldLineEnds(), b.SourcesHoldLineEnds()) << what;
 
     // Every source as text, so that each row gets its chance to match.
     std::u16string text = kText;
@@ -130,6 +132,16 @@ TEST(CompiledDictionary, AnImageReadBackIsTheDictionaryItWasMadeOf) {
         EXPECT_EQ(CompiledDictionary::Write(*read, key), image) << c.what;
         EXPECT_EQ(CompiledDictionary::Read(image, key, "y.dic")->Report().file, "y.dic");
     }
+}
+
+TEST(CompiledDictionary, RowsBuiltInMemoryWithALineEndComeBackSo) {
+    const Dictionary dic({{U("あ\nい"), U("か")}, {U("う"), U("き")}}, {});
+    ASSERT_TRUE(dic.SourcesHoldLineEnds());
+    const Digest256 key = CompiledDictionary::KeyOf("memory");
+    const DictionaryPtr read =
+        CompiledDictionary::Read(CompiledDictionary::Write(dic, key), key, "");
+    ASSERT_TRUE(read);
+    ExpectSame(dic, *read, "a line end in a source");
 }
 
 TEST(CompiledDictionary, KeysDifferForDifferentBytesAndNameTheImage) {
