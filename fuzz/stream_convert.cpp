@@ -74,8 +74,10 @@ Whole WholeText(std::string_view input, std::optional<TextEncoding> force, bool 
         w.badByte = problems.offsets.front() + 1;
         body = body.substr(0, problems.offsets.front() - mark.size());
     }
+    // The body only: a forced encoding reads a byte order mark as a character.
     Cp932Choices choices;
-    const std::u16string text = DecodeText(body, w.encoding, nullptr, &choices);
+    std::u16string text;
+    DecodeTextAppend(body, w.encoding, text, nullptr, 0, &choices);
     std::u16string out;
     if (explain) {
         ExplainStep step(Dic());
