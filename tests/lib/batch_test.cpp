@@ -242,6 +242,15 @@ TEST_F(Batch, WhatCannotBeReadIsNamedAndTheRestGoesOn) {
             Write(dir_ / "src" / folder / ("f" + std::to_string(i) + ".txt"), Sjis("とても\r\n"));
     Write(dir_ / "src" / "b-locked" / "deeper" / "g.txt", Sjis("とても\r\n"));
     fs::create_directories(dir_ / "readonly");
+    // Nobody may not reach the build tree (a clone in a private folder), so
+    // the tool and its dictionary run from a copy of the test's own.
+    fs::path tool = kTool;
+    if (root) {
+        fs::create_directories(dir_ / "bin");
+        tool = dir_ / "bin" / kTool.filename();
+        fs::copy_file(kTool, tool);
+        fs::copy_file(kTool.parent_path() / u8"広島弁.dic", dir_ / "bin" / u8"広島弁.dic");
+    }
     if (root) {
         for (const auto& entry : fs::recursive_directory_iterator(dir_.path()))
             ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
@@ -251,7 +260,7 @@ TEST_F(Batch, WhatCannotBeReadIsNamedAndTheRestGoesOn) {
     fs::permissions(dir_ / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
     const auto run = [&](std::vector<fs::path> args) {
         if (root)
-            args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", kTool});
+            args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", tool});
         const int status = test::RunTool(root ? fs::path("/usr/bin/setpriv") : kTool, args,
                                          dir_ / "stdin", dir_ / "stdout", dir_ / "stderr");
         err_ = Read(dir_ / "stderr");
