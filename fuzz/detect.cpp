@@ -145,7 +145,7 @@ TextEncoding Rule(std::string_view bytes, bool complete) {
     const std::string_view rest = bytes.substr(first);
     const TextEncoding read = Read(rest, complete);
     // Surrogates written as three bytes read as characters (あ here) when
-    // code page 932 was decided and the window holds one.
+    // the reading chose code page 932 and the window holds one.
     const std::string_view window = rest.substr(0, kDetectionWindow);
     bool surrogate = false;
     for (std::size_t i = 0; i < window.size() && !surrogate; ++i)
