@@ -161,6 +161,11 @@ TEST_F(DictionaryCache, LoadsAtOnceNeverSeeOrLeaveAPartImage) {
         });
     for (std::thread& t : loads) t.join();
     for (int t = 0; t < 8; ++t) EXPECT_EQ(good[t], 10) << t;
+#ifdef _WIN32
+    // A mapped image cannot be replaced there, so a race may leave one that
+    // the next load refuses and writes again.
+    ExpectLoadsAsParsed("the load after the race");
+#endif
     ExpectGoodImage("after the race");
 }
 
