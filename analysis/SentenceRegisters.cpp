@@ -1,7 +1,10 @@
 #include "analysis/SentenceRegisters.h"
 
+#include "analysis/RegisterCues.h"
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -17,8 +20,14 @@ struct Sentence {
     std::size_t parent;  // the quotation it stands in; kOutside for none
     std::vector<const Morpheme*> words;
     Cue cue = Cue::kNone;
+    int lean = 0;       // for a sentence without a marker: its WrittenLean
+    bool term = false;  // a quotation of a mere term, read with the sentence quoting it
+    bool quotesTerm = false, quotesSpeech = false;
     Register reg = kCasual;
 };
+
+// A lean this strong decides an unmarked sentence whatever its neighbours say.
+constexpr int kDecidingLean = 5;
 
 constexpr std::size_t kOutside = static_cast<std::size_t>(-1);
 
@@ -30,25 +39,12 @@ bool Base(const Morpheme& m, std::initializer_list<std::string_view> bases) {
     return std::find(bases.begin(), bases.end(), m.base) != bases.end();
 }
 
-bool Latin(std::u16string_view surface) {
-    return std::any_of(surface.begin(), surface.end(), [](char16_t c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    });
-}
-
-// What a plain sentence of reports, manuals and essays shows: a term in Latin
-// letters, a サ変 noun made a verb (記載する, 使用される), the passive.
-bool Report(const Morpheme& m, std::u16string_view surface, const Morpheme* next) {
-    return Latin(surface) ||
-           (m.pos2 == "サ変接続" && next != nullptr && next->pos1 == "動詞" &&
-            Base(*next, {"する", "できる", "させる", "される"})) ||
-           (m.pos1 == "動詞" && m.pos2 == "接尾" && Base(m, {"れる", "られる"}));
-}
-
 bool Formal(const Morpheme& m, const Morpheme* next) {
+    if (m.pos2 == "サ変接続" && Base(m, {"拝見", "拝読", "拝借", "拝聴"})) return true;
     if (m.pos1 != "動詞" && m.pos1 != "助動詞") return false;  // ござる is both
-    if (Base(m, {"ござる", "いたす", "致す", "伺う", "うかがう", "いただく", "頂く", "申す",
-                 "申し上げる", "存じる", "存ずる", "承る", "差し上げる"}))
+    if (Base(m, {"ござる", "いたす", "致す", "伺う", "うかがう", "いただく", "頂く", "いただける",
+                 "頂ける", "申す", "申し上げる", "存じる", "存ずる", "承る", "差し上げる", "参る",
+                 "恐れ入る"}))
         return true;
     return Base(m, {"おる"}) && next != nullptr && next->base == "ます";
 }
@@ -65,8 +61,7 @@ bool Casual(const Morpheme& m, std::u16string_view surface, const Morpheme* next
     if (surface == u"！" || surface == u"？") return true;
     if (m.pos1 == "助動詞" && m.base == "じゃん") return true;
     if (m.pos1 == "名詞" && m.pos2 == "代名詞" &&
-        Base(m, {"俺", "おれ", "オレ", "僕", "ぼく", "ボク", "あたし", "お前", "おまえ", "あんた",
-                 "君", "きみ"}))
+        Base(m, {"俺", "おれ", "オレ", "あたし", "お前", "おまえ", "あんた"}))
         return true;
     if (m.pos1 == "動詞" && m.pos2 == "非自立" &&
         Base(m, {"ちゃう", "じゃう", "てる", "でる", "とく", "どく", "ちまう", "じまう"}))
@@ -74,10 +69,12 @@ bool Casual(const Morpheme& m, std::u16string_view surface, const Morpheme* next
     if (m.pos1 == "助詞" && Base(m, {"じゃ", "ちゃ", "けど", "って"}))
         return true;  // では, ては, けれど and と said short
     if (m.cform.find("縮約") != std::string_view::npos) return true;  // なきゃ, ちゃ
-    if (m.pos1 == "副詞" && Base(m, {"やっぱり", "やっぱ", "めっちゃ"})) return true;
     if (m.pos2 == "非自立" && surface == u"ん" && next != nullptr && next->ctype == "特殊・ダ")
         return true;
-    if (m.cform.starts_with("命令") && m.cform != "命令ｙｏ") return true;
+    // ください asks in every register; PlainRequest tells which.
+    if (m.cform.starts_with("命令") && m.cform != "命令ｙｏ" &&
+        !Base(m, {"くださる", "いらっしゃる"}))
+        return true;
     // An invitation ends its sentence (行こう。行こうよ); しようとする only intends.
     return m.cform == "未然ウ接続" && next != nullptr && Base(*next, {"う", "よう"}) && endsAfter;
 }
@@ -90,36 +87,49 @@ bool Written(const Morpheme& m, std::u16string_view surface, const Morpheme* nex
            (m.pos1 == "助動詞" && m.base == "べし") || m.cform == "命令ｙｏ";
 }
 
-Cue ReadCue(const ReadLine& line, const Sentence& s) {
-    bool casual = false, written = false, leans = false, polite = false;
-    const Morpheme* last = nullptr;
+// ください after a verb's て (待ってください, not お待ちください): a request
+// that speech makes to a friend as well.
+bool PlainRequest(const Sentence& s, std::size_t i) {
+    return i > 0 && s.words[i - 1]->pos1 == "助詞" && Base(*s.words[i - 1], {"て", "で"});
+}
+
+Cue ReadCue(const ReadLine& line, Sentence& s) {
+    bool casual = false, written = false, polite = false, guess = false, request = false;
+    bool spoken = false;
     for (std::size_t i = 0; i < s.words.size(); ++i) {
         const Morpheme& m = *s.words[i];
         const Morpheme* next = i + 1 < s.words.size() ? s.words[i + 1] : nullptr;
         const bool final = next == nullptr || next->pos1 == "記号";
         const std::u16string_view surface = line.text.substr(m.start, m.end - m.start);
         if (Formal(m, next)) return Cue::kFormal;
-        if ((m.pos1 == "助動詞" && Base(m, {"です", "ます"})) ||
-            (m.pos1 == "動詞" && m.base == "くださる"))
+        if (m.pos1 == "助動詞" && m.base == "です" && m.cform.starts_with("未然"))
+            guess = true;  // でしょ, でしょう: speech guesses with it too
+        else if ((m.pos1 == "助動詞" && Base(m, {"です", "ます"})) ||
+                 (m.pos1 == "動詞" && Base(m, {"いらっしゃる"})))
             polite = true;
+        else if (m.pos1 == "動詞" && m.base == "くださる")
+            (PlainRequest(s, i) ? request : polite) = true;
         const Morpheme* after = i + 2 < s.words.size() ? s.words[i + 2] : nullptr;
         const bool endsAfter = next != nullptr && (after == nullptr || after->pos1 == "記号" ||
                                                    after->pos2 == "終助詞");
         const bool first = i == 0 || s.words[i - 1]->pos1 == "記号";
         casual = casual || Casual(m, surface, next, final, first, endsAfter);
+        spoken = spoken || SpokenWord(m);
         written = written || Written(m, surface, next);
-        leans = leans || Report(m, surface, next);
-        if (m.pos1 != "記号") last = &m;
     }
     if (polite) return Cue::kPolite;
     if (casual) return Cue::kCasual;
+    if (request) return spoken ? Cue::kCasual : Cue::kPolite;
+    if (guess) return Cue::kPolite;
     if (written) return Cue::kWritten;
-    if (last != nullptr) {
-        const bool noun = last->pos1 == "名詞" && last->pos2 != "代名詞" && last->pos2 != "非自立";
-        const bool past = s.parent == kOutside && last->ctype == "特殊・タ";
-        leans = leans || noun || past;
-    }
-    return leans ? Cue::kLeansWritten : Cue::kNone;
+    s.lean = WrittenLean({line.text, s.words, s.parent != kOutside, s.quotesTerm, s.quotesSpeech});
+    return s.lean > 0 ? Cue::kLeansWritten : Cue::kNone;
+}
+
+bool Term(const Sentence& s) {
+    return std::all_of(s.words.begin(), s.words.end(), [](const Morpheme* m) {
+        return m->pos1 == "名詞" || m->pos1 == "記号" || m->pos1 == "接頭詞";
+    });
 }
 
 Register Of(Cue cue) {
@@ -166,6 +176,22 @@ std::vector<Register> SentenceRegisters(const ReadLine& line) {
     }
     for (const Morpheme& m : line.morphemes)
         if (m.start < text.size()) sentences[at[m.start]].words.push_back(&m);
+    // A quotation of a mere term (「保存」を押す) is no one's speech: its words
+    // are the sentence's that quotes it.
+    for (std::size_t i = sentences.size(); i-- > 0;) {
+        Sentence& s = sentences[i];
+        if (s.parent == kOutside || s.words.empty()) continue;
+        if (!Term(s)) {
+            sentences[s.parent].quotesSpeech = true;
+            continue;
+        }
+        auto& into = sentences[s.parent].words;
+        into.insert(into.end(), s.words.begin(), s.words.end());
+        std::sort(into.begin(), into.end(),
+                  [](const Morpheme* a, const Morpheme* b) { return a->start < b->start; });
+        s.term = true;
+        sentences[s.parent].quotesTerm = true;
+    }
     for (Sentence& s : sentences) s.cue = ReadCue(line, s);
 
     // An unmarked sentence reads as the nearest marked one at its level, the
@@ -193,14 +219,17 @@ std::vector<Register> SentenceRegisters(const ReadLine& line) {
     for (std::size_t i = 0; i < sentences.size(); ++i) {
         Sentence& s = sentences[i];
         std::size_t from = i;
-        if (!Marked(s.cue) && !s.words.empty()) {
+        if (!Marked(s.cue) && !s.words.empty() && std::abs(s.lean) < kDecidingLean) {
             const std::size_t b = before[i], a = after[i];
             if (b != kOutside && (a == kOutside || i - b <= a - i))
                 from = b;
             else if (a != kOutside)
                 from = a;
         }
-        s.reg = Of(sentences[from].cue);
+        if (s.term)
+            s.reg = sentences[s.parent].reg;
+        else
+            s.reg = Of(sentences[from].cue);
     }
     std::vector<Register> out(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) out[i] = sentences[at[i]].reg;

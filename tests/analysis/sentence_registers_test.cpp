@@ -72,8 +72,25 @@ TEST(SentenceRegisters, ReadsEachSentenceFromItsWords) {
         {"昨日は雨が降っていた。傘を忘れちゃったよ。", "昨日", kCasual},
         {"明日は晴れる。楽しみだね。", "明日", kCasual},
         {"会議は十時に始まります。資料は三部ある。", "資料", kPolite},
-        {"山は静かだった。鳥が鳴いていた。", "鳥", kWritten},
+        {"この方法は有効である。結果を表に示す。", "結果", kWritten},
         {"今日は寒い。", "今日", kCasual},
+        // Alone, a plain sentence leans by its cues: news, essays, manuals and
+        // narration in the present as well as the past, speech short and plain.
+        {"物価の上昇が家計を圧迫している。", "物価", kWritten},
+        {"大切なものを見失ってはいないだろうか。", "大切", kWritten},
+        {"母は台所で黙って野菜を切っている。", "母", kWritten},
+        {"出力先のディレクトリがなければ作成する。", "出力", kWritten},
+        {"お腹すいた。", "お腹", kCasual},
+        {"テレビ消して。", "テレビ", kCasual},
+        {"このケーキ、すごくおいしい。", "ケーキ", kCasual},
+        {"「保存」を押す。", "を押す", kWritten},
+        // でしょ guesses and ください asks in speech too, when it speaks.
+        {"もう食べちゃったでしょ。", "もう", kCasual},
+        {"明日は雨が降るでしょう。", "明日", kPolite},
+        {"ちょっと待ってください。", "ちょっと", kCasual},
+        {"お母さん、これ見てください。", "これ", kCasual},
+        {"しばらくお待ちください。", "しばらく", kPolite},
+        {"いらっしゃいませ。", "いらっしゃい", kPolite},
         // Each sentence on its own.
         {"とても寒いです。とても寒いよ。", "寒いよ", kCasual},
         {"とても寒いよ。とても寒いです。", "寒いです", kPolite},

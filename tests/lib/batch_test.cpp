@@ -59,7 +59,7 @@ class Batch : public testing::Test {
 std::vector<fs::path> MakeTree(const fs::path& root) {
     const std::string sentences[] = {"今日はとても寒いから、早く帰ろう。\r\n",
                                      "雪が降っているので、早く帰りなさい。\n",
-                                     "父は会社で働いている。", ""};
+                                     "父は会社で働いているよ。", ""};
     std::vector<fs::path> files;
     for (int i = 0; i < 36; ++i) {
         const std::string text = sentences[i % 4] + sentences[(i + 1) % 4];

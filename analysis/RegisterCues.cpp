@@ -1,0 +1,183 @@
+#include "analysis/RegisterCues.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+
+namespace sorivant::analysis {
+namespace {
+
+bool Base(const Morpheme& m, std::initializer_list<std::string_view> bases) {
+    return std::find(bases.begin(), bases.end(), m.base) != bases.end();
+}
+
+bool Kanji(char16_t c) { return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF); }
+bool Latin(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+bool Particle(const Morpheme* m, std::initializer_list<std::string_view> bases) {
+    return m != nullptr && m->pos1 == "助詞" && Base(*m, bases);
+}
+
+// The people narration and reports speak of; a speaker names them otherwise.
+bool ThirdPerson(const Morpheme& m) {
+    return Base(m, {"彼", "彼女", "彼ら", "男", "女", "少年", "少女", "老人", "青年", "老婆",
+                    "人々", "住民", "市民", "関係者", "専門家"});
+}
+
+// What the cues are tested on, gathered in one pass over the sentence.
+struct Facts {
+    std::size_t letters = 0, kanji = 0;  // not counting punctuation
+    bool comma = false, latin = false, number = false, prefix = false;
+    int sahenNouns = 0;
+    bool sahenVerb = false, passive = false;
+    bool thirdPerson = false, reportSuffix = false;
+    bool nominal = false;      // こと, もの made nouns of a clause
+    bool essayEnding = false;  // だろうか, ではない(か), のだ(ろう)
+    bool past = false, noun = false;
+    bool teiru = false, teita = false;  // ～ている, ～ていた said in full, as speech seldom does
+    int spoken = 0;
+    bool firstPerson = false;    // 僕, 君
+    bool requestEnding = false;  // 消して。 見せて。
+    bool quoted = false, quotesTerm = false, quotesSpeech = false;
+};
+
+Facts Gather(const SentenceWords& s) {
+    Facts f;
+    f.quoted = s.quoted;
+    f.quotesTerm = s.quotesTerm;
+    f.quotesSpeech = s.quotesSpeech;
+    const Morpheme* last = nullptr;
+    const Morpheme* beforeLast = nullptr;
+    for (std::size_t i = 0; i < s.words.size(); ++i) {
+        const Morpheme& m = *s.words[i];
+        const Morpheme* next = i + 1 < s.words.size() ? s.words[i + 1] : nullptr;
+        const std::u16string_view surface = s.line.substr(m.start, m.end - m.start);
+        if (m.pos1 == "記号") {
+            f.comma = f.comma || surface == u"、" || surface == u"，";
+            f.latin = f.latin || std::any_of(surface.begin(), surface.end(), Latin);
+            continue;
+        }
+        f.letters += surface.size();
+        f.kanji += static_cast<std::size_t>(std::count_if(surface.begin(), surface.end(), Kanji));
+        f.latin = f.latin || std::any_of(surface.begin(), surface.end(), Latin);
+        f.number = f.number || m.pos2 == "数";
+        f.prefix =
+            f.prefix || (m.pos1 == "接頭詞" && Base(m, {"約", "各", "同", "全", "計", "前", "元"}));
+        if (m.pos2 == "サ変接続") {
+            ++f.sahenNouns;
+            f.sahenVerb = f.sahenVerb || (next != nullptr && next->pos1 == "動詞" &&
+                                          Base(*next, {"する", "できる", "させる", "される"}));
+        }
+        f.passive =
+            f.passive || (m.pos1 == "動詞" && m.pos2 == "接尾" && Base(m, {"れる", "られる"}));
+        if (m.pos1 == "名詞" && Particle(next, {"は", "が"})) {
+            f.thirdPerson = f.thirdPerson || ThirdPerson(m);
+        }
+        f.reportSuffix =
+            f.reportSuffix || (m.pos1 == "名詞" && m.pos2 == "接尾" &&
+                               Base(m, {"率", "数", "化", "性", "者", "額", "量", "費", "層", "局",
+                                        "省", "庁", "界", "員", "策", "社", "氏"}));
+        f.nominal =
+            f.nominal || (m.pos1 == "名詞" && m.pos2 == "非自立" && Base(m, {"こと", "もの"}));
+        if (m.ctype == "特殊・ダ" && (Particle(next, {"は"}) ||
+                                      (next != nullptr && next->base == "う" &&
+                                       i + 2 < s.words.size() && Particle(s.words[i + 2], {"か"}))))
+            f.essayEnding = true;  // ではない, だろうか
+        if (m.pos1 == "動詞" && m.pos2 == "非自立" && m.base == "いる" && i > 0 &&
+            Particle(s.words[i - 1], {"て", "で"})) {
+            const bool past = next != nullptr && next->ctype == "特殊・タ";
+            f.teita = f.teita || past;
+            f.teiru = f.teiru || !past;
+        }
+        if (SpokenWord(m)) ++f.spoken;
+        f.firstPerson =
+            f.firstPerson || (m.pos2 == "代名詞" && Base(m, {"僕", "ぼく", "ボク", "君", "きみ"}));
+        beforeLast = last;
+        last = &m;
+    }
+    if (last != nullptr) {
+        f.past = last->ctype == "特殊・タ";
+        f.noun = last->pos1 == "名詞" && last->pos2 != "代名詞" && last->pos2 != "非自立" &&
+                 last->pos2 != "形容動詞語幹";
+        // A request said short ends in the て of a verb: 消して, 見せて.
+        f.requestEnding = last->pos1 == "助詞" && last->pos2 == "接続助詞" &&
+                          Base(*last, {"て", "で"}) && beforeLast != nullptr &&
+                          beforeLast->pos1 == "動詞";
+    }
+    return f;
+}
+
+struct Cue {
+    std::string_view what;
+    int weight;  // towards written prose when above zero, towards speech below
+    bool (*holds)(const Facts&);
+};
+
+// The cues. Length and kanji weigh most: speech comes in short, kana-heavy
+// sentences; reports, manuals and essays in long ones dense with kanji and
+// Sino-Japanese terms.
+constexpr Cue kCues[] = {
+    {"25 letters or more", +3, [](const Facts& f) { return f.letters >= 25; }},
+    {"18 to 24 letters", +1, [](const Facts& f) { return f.letters >= 18 && f.letters < 25; }},
+    {"14 letters or fewer", -2, [](const Facts& f) { return f.letters <= 14; }},
+    {"8 letters or fewer", -1, [](const Facts& f) { return f.letters <= 8; }},
+    {"kanji in 40 % of letters", +1,
+     [](const Facts& f) { return f.kanji * 100 >= f.letters * 40; }},
+    {"kanji in 55 % of letters", +1,
+     [](const Facts& f) { return f.kanji * 100 >= f.letters * 55; }},
+    {"kanji in under 15 % of letters", -1,
+     [](const Facts& f) { return f.kanji * 100 < f.letters * 15; }},
+    {"a comma in 14 letters or more", +1,
+     [](const Facts& f) { return f.comma && f.letters >= 14; }},
+    {"a term in Latin letters", +3, [](const Facts& f) { return f.latin; }},
+    {"a number", +1, [](const Facts& f) { return f.number; }},
+    {"約, 各, 同…", +2, [](const Facts& f) { return f.prefix; }},
+    {"a Sino-Japanese verb (記載する, 使用される)", +1, [](const Facts& f) { return f.sahenVerb; }},
+    {"two Sino-Japanese nouns", +2, [](const Facts& f) { return f.sahenNouns >= 2; }},
+    {"a report's suffix (投票率, 無償化, 関係者)", +2,
+     [](const Facts& f) { return f.reportSuffix; }},
+    {"the passive", +1, [](const Facts& f) { return f.passive; }},
+    {"彼, 彼女, 男, 少女, 老人 as the subject", +3, [](const Facts& f) { return f.thirdPerson; }},
+    {"こと, もの", +1, [](const Facts& f) { return f.nominal; }},
+    {"ではない, だろうか", +3, [](const Facts& f) { return f.essayEnding; }},
+    {"ending in a noun", +1, [](const Facts& f) { return f.noun; }},
+    {"the past, told outside quotations", +1, [](const Facts& f) { return f.past && !f.quoted; }},
+    {"～ている said in full", +1, [](const Facts& f) { return f.teiru; }},
+    {"～ていた said in full", +2, [](const Facts& f) { return f.teita; }},
+    {"a term quoted (「保存」を押す)", +3, [](const Facts& f) { return f.quotesTerm; }},
+    {"quoting speech, in the past (「…」と母が尋ねた)", +3,
+     [](const Facts& f) { return f.quotesSpeech && f.past; }},
+    {"inside a quotation", -2, [](const Facts& f) { return f.quoted; }},
+    {"a word of speech (すごく, やっぱ, お母さん)", -3,
+     [](const Facts& f) { return f.spoken > 0; }},
+    {"僕, 君", -2, [](const Facts& f) { return f.firstPerson; }},
+    {"a request said short (消して)", -4, [](const Facts& f) { return f.requestEnding; }},
+};
+
+}  // namespace
+
+bool SpokenWord(const Morpheme& m) {
+    if (m.pos1 == "副詞" &&
+        Base(m, {"やっぱり", "やっぱ", "めっちゃ", "ちゃんと", "全然", "ほんとに", "とっても",
+                 "ちょっと", "すっごく", "いっぱい", "あんまり", "なんか"}))
+        return true;
+    if (m.pos1 == "形容詞" && m.cform == "連用テ接続" && Base(m, {"すごい", "すっごい"}))
+        return true;  // すごくおいしい
+    if (m.pos1 == "名詞" &&
+        Base(m, {"マジ", "ほんと", "あいつ", "こいつ", "そいつ", "お母さん", "お父さん",
+                 "お兄ちゃん", "お姉ちゃん", "おばあちゃん", "おじいちゃん", "母さん", "父さん",
+                 "ママ", "パパ", "うち", "みんな", "あとで"}))
+        return true;
+    return false;
+}
+
+int WrittenLean(const SentenceWords& sentence) {
+    const Facts facts = Gather(sentence);
+    if (facts.letters == 0) return 0;
+    int lean = 0;
+    for (const Cue& cue : kCues)
+        if (cue.holds(facts)) lean += cue.weight;
+    return lean;
+}
+
+}  // namespace sorivant::analysis
