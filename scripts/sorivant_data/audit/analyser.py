@@ -39,6 +39,12 @@ SPLITS = {
     "追って": (("追っ", "動詞,自立", "五段・ワ行促音便", "連用タ接続", "追う"), ("て", "助詞,接続助詞", "", "", "て")),
 }
 
+# UniDic's particle たり (壊したり) is the past's た + り as IPAdic's split reads it: めいだり changes the た.
+UNIDIC_SPLITS = {
+    "たり": (("た", "助動詞", "助動詞-タ", "終止形-一般", "た"), ("り", "助詞,副助詞", "", "", "り")),
+    "だり": (("だ", "助動詞", "助動詞-タ", "終止形-一般", "だ"), ("り", "助詞,副助詞", "", "", "り")),
+}
+
 
 class AnalyserError(Exception):
     pass
@@ -54,6 +60,7 @@ class Token:
     cform: str  # conjugation form (活用形)
     base: str  # the base form as written (IPAdic 原形, UniDic 書字形基本形)
     lemma: str  # UniDic's lemma (言う, そう-伝聞); the base form with IPAdic
+    known: bool = True  # False for a word the dictionary does not hold (the analyser guessed its extent)
 
     @property
     def pos1(self):
@@ -143,14 +150,19 @@ class MeCab:
             return "" if v == "*" else v
 
         pos = tuple(field(i) for i in range(4))
+        # An unknown word comes with its part of speech only: 6 features from UniDic, 7 from IPAdic.
+        known = len(f) > 7
         if self.unidic:
             base = field(10) or surface
-            return Token(surface, start, start + len(surface), pos, field(4), field(5), base, field(7) or base)
+            return Token(surface, start, start + len(surface), pos, field(4), field(5), base, field(7) or base, known)
         base = field(6) or surface
-        return Token(surface, start, start + len(surface), pos, field(4), field(5), base, base)
+        return Token(surface, start, start + len(surface), pos, field(4), field(5), base, base, known)
 
     def _split(self, token):
-        parts = None if self.unidic else SPLITS.get(token.surface)
+        if self.unidic:
+            parts = UNIDIC_SPLITS.get(token.surface) if token.pos1 == "助詞" else None
+        else:
+            parts = SPLITS.get(token.surface)
         if parts is None and not self.unidic and token.base == "無くなる" and token.surface.startswith("無く"):
             # 無くなる is 無く + なる: 無うなる changes the adjective.
             rest = token.surface[2:]

@@ -2,6 +2,8 @@
 from dataclasses import dataclass
 from difflib import SequenceMatcher
 
+from . import tagsets
+
 
 @dataclass(frozen=True)
 class Kind:
@@ -25,8 +27,6 @@ KINDS = (INSIDE_WORD, KARA_CASE, IRU_NOT_ORU, NAI_ADJECTIVE, SOU_EVIDENTIAL, DA_
 IRU_NEXT = set("るまなたてれろよ")
 # The a-row kana a godan verb's negative stem ends in (つまら-ない, かなわ-ない).
 NEGATIVE_STEM_END = set("あかがさざただなはばぱまやらわ")
-# Parts of speech whose names IPAdic and UniDic share.
-SHARED_POS = {"動詞", "形容詞", "助動詞", "助詞", "副詞", "連体詞", "接続詞", "感動詞"}
 # One word written in ways whose readings differ.
 ALIASES = ({"いい", "よい", "良い", "善い", "好い"},)
 
@@ -87,8 +87,8 @@ def inside_word(sub):
     details = []
     for edge in sorted({start, end}):
         t = sub.token_inside(edge)
-        if t is None:
-            continue
+        if t is None or not t.known:
+            continue  # at a boundary, or in a word the analyser only guessed the extent of
         if sub.start <= t.start and t.end <= sub.end:
             continue  # the row rewrites the whole word
         if t.inflects() and edge - t.start >= t.stem_length():
@@ -232,14 +232,15 @@ PART_OF_SPEECH = ((KARA_CASE, kara_case), (IRU_NOT_ORU, iru_not_oru), (NAI_ADJEC
                   (NODE_NOT_CONJUNCTIVE, node_not_conjunctive), (II_NOT_GOOD, ii_not_good))
 
 
-def same_pos(row_pos, t, unidic):
-    """The first level decides; the second only among particles (格助詞 から against 接続助詞 から),
-    as nouns' second levels differ from word to word (返信 is 名詞,一般 though one says 返信する)."""
+def same_pos(row_pos, t, unidic, lemma=""):
+    """With IPAdic the first level decides; the second only among particles (格助詞 から against
+    接続助詞 から), as nouns' second levels differ from word to word (返信 is 名詞,一般 though one says
+    返信する). With UniDic the row's class is mapped to UniDic's (tagsets)."""
     if not row_pos:
         return True
+    if unidic:
+        return tagsets.same_class(row_pos, lemma, t)
     p = [x.strip() for x in row_pos.split(",")]
-    if unidic and p[0] not in SHARED_POS:
-        return True
     return p[0] == t.pos1 and (len(p) < 2 or not p[1] or p[0] != "助詞" or p[1] == t.pos2)
 
 
@@ -265,6 +266,13 @@ def same_word_in_other_guise(lemma, row_pos, t):
         return True
     if pos1 == "動詞" and t.pos1 == "動詞" and lemma[-1:] in TO_E and t.base == lemma[:-1] + TO_E[lemma[-1]] + "る":
         return True
+    # An adjective UniDic writes as a compound of 無い (仕方無い, 申し訳無い) holds the row's ない:
+    # 仕方ねー; not 危ない.
+    if lemma == "ない" and t.pos1 == "形容詞" and t.lemma.endswith("無い") and len(t.lemma) > 2:
+        return True
+    # A verb of a kanji and する (発する, 達する) conjugates as する does: 発しない → 発せん.
+    if lemma == "する" and t.pos1 == "動詞" and t.ctype.startswith(("サ変", "サ行変格")):
+        return True
     return False
 
 
@@ -277,16 +285,27 @@ class WordMatcher:
         self.unidic = analyser.unidic
 
     def candidates(self, row, sub):
-        return [t for t in sub.tokens_over(sub.start, sub.end) if same_pos(row.pos, t, self.unidic)]
+        return [t for t in sub.tokens_over(sub.start, sub.end) if same_pos(row.pos, t, self.unidic, row.lemma)]
 
     def in_other_guise(self, row, sub):
         tokens = sub.tokens_over(sub.start, sub.end)
         if any(same_word_in_other_guise(row.lemma, row.pos, t) for t in tokens):
             return True
-        # A word read as its parts: UniDic's short units (ので as の + で), the units the analyser
-        # splits (ちょっとした as ちょっと + し + た).
-        return any("".join(t.surface for t in tokens[i:j]) == row.lemma
+        # A word read as its parts: UniDic's short units (ので as の + で, 本当に as 本当 + に), the units
+        # the analyser splits (ちょっとした as ちょっと + し + た). Not a verb or an adjective of another
+        # class than the row's with particles after it: に + 取っ + て + も is not the adverb とっても.
+        return any("".join(t.surface for t in tokens[i:j]) == row.lemma and self.parts_of(row, tokens[i:j])
                    for i in range(len(tokens)) for j in range(i + 2, len(tokens) + 1))
+
+    def parts_of(self, row, parts):
+        head = parts[0]
+        if not head.inflects() or head.pos1 == "助動詞":
+            return True
+        if row.pos.startswith("形容詞") and row.lemma.endswith("ない") and parts[-1].surface == "ない" and (
+                parts[-1].pos1 == "助動詞"):
+            return True  # a verb's negative become an adjective: つまら + ない, やむ + を + 得 + ない
+        return same_pos(row.pos, head, self.unidic, row.lemma) if self.unidic else (
+            head.pos1 == (row.pos.split(",")[0].strip() if row.pos else head.pos1))
 
     @staticmethod
     def spelled_alike(lemma, t):
@@ -313,7 +332,8 @@ def check(sub, row, matcher=None):
         if detail:
             found.append((kind, detail))
     pending = None
-    if matcher is not None and row.lemma:
+    over = sub.tokens_over(sub.start, sub.end)
+    if matcher is not None and row.lemma and all(t.known for t in over):
         tokens = matcher.candidates(row, sub)
         if not any(matcher.spelled_alike(row.lemma, t) for t in tokens) and not matcher.in_other_guise(row, sub):
             read = ", ".join(t.describe() for t in sub.tokens_over(sub.start, sub.end))

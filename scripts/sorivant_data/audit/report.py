@@ -1,4 +1,5 @@
 """Counts, the commonest offenders and examples of an audit, as text and as a findings table."""
+import unicodedata
 from collections import Counter, defaultdict
 from dataclasses import dataclass, field
 
@@ -21,6 +22,8 @@ class Audit:
     analyser: str
     sentences: list
     mode: str = ""  # how the dictionary converts: exact, or reading words
+    judge: str = ""  # the analyser's short name: IPAdic, UniDic
+    asked: str = ""  # the mode asked for: default or exact
     substitutions: int = 0
     guards: int = 0  # rows that write their source unchanged
     unplaced: int = 0  # substitutions in sentences the analysis could not be placed on
@@ -121,17 +124,46 @@ def text(audit, examples=3, offenders=15):
     return "\n".join(lines) + "\n"
 
 
-FINDINGS_HEADER = "# kind\tsentence\tcolumn\tdic_line\trow_source\tsource\tdialect\tdetail\ttext\tconverted\n"
+FINDINGS_HEADER = ("# kind\tsentence\tcolumn\tdic_line\trow_source\tsource\tdialect\tdetail\ttext\tconverted"
+                   "\tdictionary\tmode\tanalyser\n")
 
 
-def findings_table(audit):
-    """One line per finding, TAB-separated; sentence and column are 1-based."""
+def findings_table(audits):
+    """One line per finding of every audit, TAB-separated; sentence and column are 1-based."""
     out = [FINDINGS_HEADER]
-    for f in audit.findings:
-        cells = [f.kind.name, str(f.sentence + 1), str(f.start + 1), str(f.row.line), f.row.origin, f.row.source,
-                 f.row.dialect, f.detail, audit.sentences[f.sentence], audit.converted(f.sentence)]
-        out.append("\t".join(c.replace("\t", " ") for c in cells) + "\n")
+    for audit in audits:
+        for f in audit.findings:
+            cells = [f.kind.name, str(f.sentence + 1), str(f.start + 1), str(f.row.line), f.row.origin,
+                     f.row.source, f.row.dialect, f.detail, audit.sentences[f.sentence], audit.converted(f.sentence),
+                     audit.dictionary, audit.asked, audit.judge]
+            out.append("\t".join(c.replace("\t", " ") for c in cells) + "\n")
     return "".join(out)
+
+
+def title(audit):
+    return f"{audit.dictionary} {audit.asked} {audit.judge}"
+
+
+def _pad(text, width):
+    """text left-aligned in width columns, a wide character counting two."""
+    used = sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+    return text + " " * max(1, width - used)
+
+
+def figures(audits):
+    """One line of figures per audit, for comparing dictionaries, modes and analysers. The mode is the one
+    asked for; each audit's own report says how the module converted."""
+    width = max(len("dictionary"), *(len(a.dictionary) + sum(
+        1 for c in a.dictionary if unicodedata.east_asian_width(c) in "WF") for a in audits)) + 2
+    lines = ["一覧 / figures:",
+             f"{_pad('dictionary', width)}{'mode':<9}{'analyser':<9}{'sentences':>10}{'subst':>8}{'flagged':>8}"
+             f"{'/1000':>8}  per kind"]
+    for a in audits:
+        n = len(a.flagged)
+        kinds = ", ".join(f"{k} {c}" for k, c in sorted(a.per_kind().items(), key=lambda x: (-x[1], x[0])))
+        lines.append(f"{_pad(a.dictionary, width)}{a.asked:<9}{a.judge:<9}{len(a.sentences):>10}{a.substitutions:>8}"
+                     f"{n:>8}{a.rate(n, a.substitutions):>8.2f}  {kinds}".rstrip())
+    return "\n".join(lines) + "\n"
 
 
 def over_thresholds(audit, max_per_1000=None, max_per_kind=None):

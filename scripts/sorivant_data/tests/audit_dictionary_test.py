@@ -12,7 +12,7 @@ FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "audit-fixtur
 TOOL = os.path.join(ROOT, "scripts", "audit-dictionary")
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
 
-from sorivant_data.audit import analyser, manpages, sentences  # noqa: E402
+from sorivant_data.audit import analyser, documents, manpages, sentences, tagsets  # noqa: E402
 
 
 def setUpModule():
@@ -23,15 +23,16 @@ def setUpModule():
         raise RuntimeError(f"this test needs MeCab with IPAdic: {e}") from None
 
 
-def expectations():
-    """(sentence, set of kinds) from sentences.tsv."""
+def expectations(unidic=False):
+    """(sentence, set of kinds) from sentences.tsv: the kinds IPAdic finds, or UniDic's."""
     out = []
     with open(os.path.join(FIXTURE, "sentences.tsv"), encoding="utf-8") as f:
         for line in f:
             line = line.rstrip("\n")
             if not line or line.startswith("#"):
                 continue
-            sentence, _, kinds = line.partition("\t")
+            sentence, *columns = line.split("\t")
+            kinds = columns[1] if unidic and len(columns) > 1 else columns[0] if columns else ""
             out.append((sentence, set(filter(None, kinds.split(",")))))
     return out
 
@@ -80,11 +81,11 @@ class AuditFixture(unittest.TestCase):
         self.assertEqual(shown, wanted)
 
     def test_counts_per_thousand(self):
-        # 52 substitutions change text and one guard row matches; each misfire sentence has one flagged.
+        # 62 substitutions change text and one guard row matches; each misfire sentence has one flagged.
         n = len(expectations())
         flagged = sum(1 for _, k in expectations() if k)
-        self.assertIn(f"文 / sentences: {n}   置き換え / substitutions: 52 ", self.report)
-        self.assertIn(f"flagged substitutions: {flagged} = {1000 * flagged / 52:.2f} / 1000 置き換え", self.report)
+        self.assertIn(f"文 / sentences: {n}   置き換え / substitutions: 62 ", self.report)
+        self.assertIn(f"flagged substitutions: {flagged} = {1000 * flagged / 62:.2f} / 1000 置き換え", self.report)
         self.assertIn("guard rows matched: 1;", self.report)
         self.assertIn(f"疑わしい文 / sentences with a flag: {flagged} = {1000 * flagged / n:.2f} / 1000 文", self.report)
 
@@ -104,19 +105,92 @@ class AuditFixture(unittest.TestCase):
 
 @unittest.skipUnless(os.path.isfile("/var/lib/mecab/dic/unidic/sys.dic"), "unidic-mecab is not installed")
 class WithUniDic(unittest.TestCase):
-    def test_parts_of_speech_read_alike_and_correct_conversions_pass(self):
-        from sorivant_data.audit import checks
-        pos_kinds = {k.name for k in checks.KINDS} - {"inside-word", "wrong-word"}
-        with tempfile.TemporaryDirectory() as tmp:
-            code, _, errors, found = audit(tmp, "--unidic")
-        self.assertEqual(code, 0, errors)
-        for sentence, kinds in expectations():
+    """Another analyser and tag set: a flag is a misfire it sees, not a difference of tag sets."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.code, cls.report, cls.errors, cls.found = audit(cls.tmp.name, "--analyser", "unidic")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def test_each_sentence_shows_exactly_its_kinds(self):
+        self.assertEqual(self.code, 0, self.errors)
+        for sentence, kinds in expectations(unidic=True):
             with self.subTest(sentence=sentence):
-                got = found.get(sentence, set())
-                if kinds:
-                    self.assertEqual(got & pos_kinds, kinds & pos_kinds)
-                else:
-                    self.assertEqual(got, set())
+                self.assertEqual(self.found.get(sentence, set()), kinds)
+
+    def test_every_kind_is_exercised(self):
+        from sorivant_data.audit import checks
+        shown = set().union(*(k for _, k in expectations(unidic=True)))
+        self.assertEqual(shown, {k.name for k in checks.KINDS})
+
+
+class TagSets(unittest.TestCase):
+    def test_every_part_of_speech_of_the_shipped_row_maps_is_mapped(self):
+        # A class the table does not know would pass every UniDic reading unjudged.
+        used = set()
+        for name in ("広島弁.rows.tsv", "備後弁.rows.tsv"):
+            with open(os.path.join(ROOT, "data", name), encoding="utf-8") as f:
+                for line in f:
+                    cells = line.rstrip("\n").split("\t")
+                    if not line.startswith("#") and len(cells) > 3 and cells[3]:
+                        used.add(cells[3])
+        self.assertTrue(used)
+        self.assertEqual(sorted(p for p in used if not tagsets.known(p)), [])
+
+    def test_classes_follow_the_row_and_its_lemma(self):
+        T = analyser.Token
+        cases = [
+            ("動詞", "てる", T("て", 0, 1, ("助動詞", "", "", ""), "下一段-タ行", "", "てる", "てる"), True),
+            ("動詞", "する", T("て", 0, 1, ("助動詞", "", "", ""), "下一段-タ行", "", "てる", "てる"), False),
+            ("助詞,接続助詞", "から", T("から", 0, 2, ("助詞", "格助詞", "", ""), "", "", "から", "から"), False),
+            ("助詞,接続助詞", "から", T("から", 0, 2, ("助詞", "接続助詞", "", ""), "", "", "から", "から"), True),
+            ("助詞,連体化", "の", T("の", 0, 1, ("助詞", "終助詞", "", ""), "", "", "の", "の"), True),
+            ("副詞", "そう", T("そう", 0, 2, ("形状詞", "助動詞語幹", "", ""), "", "", "そう", "そう-様態"), False),
+            ("名詞,サ変接続", "設定", T("設定", 0, 2, ("名詞", "普通名詞", "サ変可能", ""), "", "", "設定", "設定"),
+             True),
+            ("名詞,サ変接続", "設定", T("し", 0, 1, ("動詞", "非自立可能", "", ""), "サ行変格", "", "する", "為る"),
+             False),
+        ]
+        for pos, lemma, token, want in cases:
+            with self.subTest(pos=pos, lemma=lemma, token=token.describe()):
+                self.assertEqual(tagsets.same_class(pos, lemma, token), want)
+
+
+class Runs(unittest.TestCase):
+    """Several audits from one command: both modes and, where it is installed, both analysers."""
+
+    def test_one_command_audits_each_mode_and_analyser(self):
+        both = os.path.isfile("/var/lib/mecab/dic/unidic/sys.dic")
+        analysers = ["IPAdic", "UniDic"] if both else ["IPAdic"]
+        with tempfile.TemporaryDirectory() as tmp:
+            code, report, errors, _ = audit(tmp, "--mode", "both", "--analyser", "both" if both else "ipadic",
+                                            "--figures-only", exact=False)
+            with open(os.path.join(tmp, "findings.tsv"), encoding="utf-8") as f:
+                runs = {tuple(line.rstrip("\n").split("\t")[11:13]) for line in f if not line.startswith("#")}
+        self.assertEqual(code, 0, errors)
+        figures = [line.split() for line in report[report.index("一覧 / figures:"):].splitlines()[2:]]
+        want = {(m, a) for m in ("default", "exact") for a in analysers}
+        self.assertEqual(sorted((cells[1], cells[2]) for cells in figures), sorted(want))
+        # The plain scan of the fixture misfires: each analyser flags some of its substitutions.
+        for cells in figures:
+            if cells[1] == "exact":
+                self.assertEqual(cells[3:5], [str(len(expectations())), "62"])
+                self.assertGreater(int(cells[5]), 0)
+        self.assertEqual({a for _, a in runs}, set(analysers))
+        # Figures only: no sentence of the corpus is shown.
+        for sentence, _ in expectations():
+            self.assertNotIn(sentence, report)
+
+    def test_contradicting_options_are_refused(self):
+        for args in (["--exact", "--mode", "default"], ["--unidic", "--analyser", "ipadic"]):
+            with self.subTest(args=args), tempfile.TemporaryDirectory() as tmp:
+                code, _, errors, _ = audit(tmp, *args, exact=False)
+                self.assertEqual(code, 2)
+                self.assertIn("contradicts", errors)
 
 
 class Thresholds(unittest.TestCase):
@@ -183,7 +257,7 @@ class RowMap(unittest.TestCase):
             (good.replace("3\tfixture", "x\tfixture", 1), "d.rows.tsv:4: row number expected"),
             (good.replace("16\tfixture", "99\tfixture", 1), "d.rows.tsv:17: row 99 is not in the dictionary"),
             (good.replace("16\tfixture", "15\tfixture", 1), "d.rows.tsv:17: row 15 listed twice"),
-            ("\n".join(good.splitlines()[:-1]) + "\n", "lists 25 rows, the dictionary has 26"),
+            ("\n".join(good.splitlines()[:-1]) + "\n", "lists 34 rows, the dictionary has 35"),
         ]
         for text, message in cases:
             with self.subTest(message=message), tempfile.TemporaryDirectory() as tmp:
@@ -236,6 +310,21 @@ l l.
 同じ文は一度だけ。
 同じ文は一度だけ。
 """
+
+
+class HtmlPages(unittest.TestCase):
+    def test_paragraphs_of_an_html_page(self):
+        page = """<html><head><title>第1章 はじめに</title><style>p { x: 1 }</style></head><body>
+<p>
+<code class="literal">debian</code> ディレクトリーを作り、<code>x</code>です。次に
+ビルドします。</p>
+<pre>$ make
+エラーです。</pre>
+<ul><li>一つ目。</li><li>二つ目<em>です</em>。</li></ul>
+<p>a &amp; b を使う。<br/>改行の後。</p></body></html>"""
+        got = sentences.japanese_sentences(documents.html_paragraphs(page))
+        self.assertEqual(got, ["第1章 はじめに", "debian ディレクトリーを作り、xです。", "次にビルドします。", "一つ目。",
+                               "二つ目です。", "a & b を使う。", "改行の後。"])
 
 
 class ManualPages(unittest.TestCase):
