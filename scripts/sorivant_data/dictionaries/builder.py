@@ -21,6 +21,10 @@ REGISTERS = ("casual", "polite", "written")
 # The stop a line end may stand for.
 STOP = "。"
 
+# Adjective flags under which the bare ～く form stays while its other forms convert: a noun
+# (駅の近くに) or a manner of doing (小さく頷く, 細かく説明する).
+BARE_KU_KEPT = ("noun-ku", "manner-ku")
+
 # A quoted vocabulary word up to this long is taken for a label.
 LABEL_WORD = 4
 
@@ -221,9 +225,11 @@ class Builder:
                 tails = tcols[3] if len(tcols) > 3 else "-"
                 if cond == "word" and not own:
                     continue
-                if cond == "ku" and ("noun-ku" in adj.flags or "no-ku" in adj.flags):
+                if cond == "ku" and any(f in adj.flags for f in BARE_KU_KEPT + ("no-ku",)):
                     continue
-                if cond == "noun-ku" and "noun-ku" not in adj.flags:
+                if cond == "kept-ku" and not any(f in adj.flags for f in BARE_KU_KEPT):
+                    continue
+                if cond == "manner-ku" and "manner-ku" not in adj.flags:
                     continue
                 src = fill(src_t, std, twhere)
                 if dia_t == "=":
@@ -342,10 +348,11 @@ class Builder:
         # Verbs whose stem ends in て or で, and the potential of t-verbs, look
         # like contracted ～てる / ～てた / ～てない.
         lex = "lexicon-guard"
-        endings = [
-            (where, src, self.source.expand(dia, where))
-            for where, (src, dia) in self.source.table(("forms", "te-lookalikes.tsv"), 2, 2)
-        ]
+        endings = []
+        for where, cols in self.source.table(("forms", "te-lookalikes.tsv"), 2, 3):
+            if cols[2:] not in ([], ["read"]):
+                raise SourceError(f"{where}: expected read or nothing after the dialect, not {cols[2]}")
+            endings.append((where, cols[0], self.source.expand(cols[1], where), cols[2:] == ["read"]))
         for v in self.verbs:
             f = self.conj.standard(v.lemma, v.cls)
             word = self.verb_word(v)
@@ -356,8 +363,10 @@ class Builder:
             if v.cls == "t":
                 stems.append(f["E"])
             for st in stems:
-                for ewhere, ending, out in endings:
-                    self.add(lex, st + ending, st + out, ewhere, word=potential if v.cls == "t" else word)
+                for ewhere, ending, out, read in endings:
+                    # An ending MeCab splits unlike the verb (勝|てっ|こ|ない) takes the word it reads there.
+                    named = None if read else potential if v.cls == "t" else word
+                    self.add(lex, st + ending, st + out, ewhere, word=named)
             # A past that ends in だ like the copula (泳いだ, 読んだ) stays, tails and all.
             if f["TA"].endswith("だ") and f["stem"]:
                 self.add_with_tails(lex, f["TA"], f["TA"], "plain", v.where, self.verb_word(v)[:2] + ("",))
