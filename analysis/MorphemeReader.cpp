@@ -43,16 +43,19 @@ const SharedModel& Model() {
     return shared;
 }
 
-// The fields of an IPAdic feature: 品詞,細分類1,細分類2,細分類3,活用型,活用形,原形,読み,発音.
-std::array<std::string_view, 9> Fields(std::string_view feature) {
+// The fields of an IPAdic feature: 品詞,細分類1,細分類2,細分類3,活用型,活用形,原形,読み,発音,
+// in one pass over it.
+std::array<std::string_view, 9> Fields(const char* feature) {
     std::array<std::string_view, 9> out{};
+    if (feature == nullptr) return out;
     std::size_t i = 0;
-    while (i < out.size()) {
-        const std::size_t comma = feature.find(',');
-        const std::string_view field = feature.substr(0, comma);
+    const char* from = feature;
+    for (const char* p = feature;; ++p) {
+        if (*p != ',' && *p != '\0') continue;
+        const std::string_view field(from, static_cast<std::size_t>(p - from));
         out[i++] = field == "*" ? std::string_view{} : field;
-        if (comma == std::string_view::npos) break;
-        feature.remove_prefix(comma + 1);
+        if (*p == '\0' || i == out.size()) break;
+        from = p + 1;
     }
     return out;
 }
@@ -250,7 +253,7 @@ const std::vector<Morpheme>& MorphemeReader::Read(std::u16string_view line) {
         const auto from = static_cast<std::size_t>(node->surface - utf8_.data());
         if (from >= utf8_.size() || node->length == 0) continue;
         const std::string_view surface(node->surface, node->length);
-        const auto fields = Fields(node->feature != nullptr ? node->feature : "");
+        const auto fields = Fields(node->feature);
         Morpheme m;
         m.start = unitAt_[from];
         m.end = unitAt_[std::min<std::size_t>(from + node->length, utf8_.size())];

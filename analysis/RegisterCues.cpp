@@ -18,10 +18,23 @@ bool Particle(const Morpheme* m, std::initializer_list<std::string_view> bases) 
     return m != nullptr && m->pos1 == "助詞" && Base(*m, bases);
 }
 
-// The people narration and reports speak of; a speaker names them otherwise.
+// The people narration speaks of and the bodies reports do; a speaker names
+// them otherwise.
 bool ThirdPerson(const Morpheme& m) {
-    return Base(m, {"彼", "彼女", "彼ら", "男", "女", "少年", "少女", "老人", "青年", "老婆",
-                    "人々", "住民", "市民", "関係者", "専門家"});
+    return Base(m, {"彼",   "彼女", "彼ら", "男",   "女",     "少年",   "少女",   "老人", "青年",
+                    "老婆", "人々", "住民", "市民", "関係者", "専門家", "警察",   "政府", "首相",
+                    "市",   "県",   "国",   "町",   "同社",   "当局",   "委員会", "人間", "我々"});
+}
+
+// What manuals and screens speak of.
+bool ManualWord(const Morpheme& m) {
+    return m.pos1 == "名詞" &&
+           Base(m,
+                {"ファイル",   "フォルダ", "フォルダー", "ディレクトリ", "ログ",       "画面",
+                 "項目",       "値",       "既定",       "引数",         "ボタン",     "メニュー",
+                 "オプション", "コマンド", "形式",       "データ",       "ウィンドウ", "機能",
+                 "ユーザー",   "システム", "パス",       "キー",         "文字列",     "一覧",
+                 "欄",         "行",       "タブ",       "アイコン"});
 }
 
 // What the cues are tested on, gathered in one pass over the sentence.
@@ -30,7 +43,7 @@ struct Facts {
     bool comma = false, latin = false, number = false, prefix = false;
     int sahenNouns = 0;
     bool sahenVerb = false, passive = false;
-    bool thirdPerson = false, reportSuffix = false;
+    bool thirdPerson = false, reportSuffix = false, manualWord = false;
     bool nominal = false;      // こと, もの made nouns of a clause
     bool essayEnding = false;  // だろうか, ではない(か), のだ(ろう)
     bool past = false, noun = false;
@@ -77,6 +90,7 @@ Facts Gather(const SentenceWords& s) {
             f.reportSuffix || (m.pos1 == "名詞" && m.pos2 == "接尾" &&
                                Base(m, {"率", "数", "化", "性", "者", "額", "量", "費", "層", "局",
                                         "省", "庁", "界", "員", "策", "社", "氏"}));
+        f.manualWord = f.manualWord || ManualWord(m);
         f.nominal =
             f.nominal || (m.pos1 == "名詞" && m.pos2 == "非自立" && Base(m, {"こと", "もの"}));
         if (m.ctype == "特殊・ダ" && (Particle(next, {"は"}) ||
@@ -137,7 +151,12 @@ constexpr Cue kCues[] = {
     {"a report's suffix (投票率, 無償化, 関係者)", +2,
      [](const Facts& f) { return f.reportSuffix; }},
     {"the passive", +1, [](const Facts& f) { return f.passive; }},
-    {"彼, 彼女, 男, 少女, 老人 as the subject", +3, [](const Facts& f) { return f.thirdPerson; }},
+    {"彼, 彼女, 男, 老人, 警察, 政府… as the subject", +3,
+     [](const Facts& f) { return f.thirdPerson; }},
+    {"a word of manuals (ファイル, 画面, 項目, 既定)", +2,
+     [](const Facts& f) { return f.manualWord; }},
+    {"a word of manuals (ファイル, 画面, 項目, 既定)", +2,
+     [](const Facts& f) { return f.manualWord; }},
     {"こと, もの", +1, [](const Facts& f) { return f.nominal; }},
     {"ではない, だろうか", +3, [](const Facts& f) { return f.essayEnding; }},
     {"ending in a noun", +1, [](const Facts& f) { return f.noun; }},

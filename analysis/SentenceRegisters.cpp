@@ -114,12 +114,15 @@ Cue ReadCue(const ReadLine& line, Sentence& s) {
                                                    after->pos2 == "終助詞");
         const bool first = i == 0 || s.words[i - 1]->pos1 == "記号";
         casual = casual || Casual(m, surface, next, final, first, endsAfter);
-        spoken = spoken || SpokenWord(m);
+        // Who a request is made to shows in its words, not in a final particle
+        // (お大事にしてくださいね is said to a patient).
+        spoken = spoken || SpokenWord(m) || (m.pos1 == "感動詞" && first) ||
+                 (m.pos2 == "代名詞" && Base(m, {"俺", "おれ", "お前", "おまえ", "あんた"}));
         written = written || Written(m, surface, next);
     }
     if (polite) return Cue::kPolite;
-    if (casual) return Cue::kCasual;
     if (request) return spoken ? Cue::kCasual : Cue::kPolite;
+    if (casual) return Cue::kCasual;
     if (guess) return Cue::kPolite;
     if (written) return Cue::kWritten;
     s.lean = WrittenLean({line.text, s.words, s.parent != kOutside, s.quotesTerm, s.quotesSpeech});

@@ -90,6 +90,7 @@ TEST(SentenceRegisters, ReadsEachSentenceFromItsWords) {
         {"ちょっと待ってください。", "ちょっと", kCasual},
         {"お母さん、これ見てください。", "これ", kCasual},
         {"しばらくお待ちください。", "しばらく", kPolite},
+        {"お大事にしてくださいね。", "お大事", kPolite},
         {"いらっしゃいませ。", "いらっしゃい", kPolite},
         // Each sentence on its own.
         {"とても寒いです。とても寒いよ。", "寒いよ", kCasual},
