@@ -182,6 +182,11 @@ bool SpokenWord(const Morpheme& m) {
         return true;
     if (m.pos1 == "形容詞" && m.cform == "連用テ接続" && Base(m, {"すごい", "すっごい"}))
         return true;  // すごくおいしい
+    // いい where prose writes よい, みたい for ようだ, っぽい, ちゃん and くん after a name.
+    if (m.pos1 == "形容詞" && Base(m, {"いい", "っぽい"})) return true;
+    if (m.pos1 == "名詞" && (m.pos2 == "非自立" || m.pos2 == "接尾") &&
+        Base(m, {"みたい", "ちゃん", "くん"}))
+        return true;
     if (m.pos1 == "名詞" &&
         Base(m, {"マジ", "ほんと", "あいつ", "こいつ", "そいつ", "お母さん", "お父さん",
                  "お兄ちゃん", "お姉ちゃん", "おばあちゃん", "おじいちゃん", "母さん", "父さん",

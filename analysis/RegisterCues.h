@@ -26,7 +26,8 @@ struct SentenceWords {
 int WrittenLean(const SentenceWords& sentence);
 
 // Words of speech whatever else a sentence holds: すごく, やっぱ, ちゃんと,
-// 全然, めっちゃ, マジ, family terms said to someone (お母さん).
+// 全然, めっちゃ, マジ, family terms said to someone (お母さん), いい for よい,
+// みたい, っぽい, ～ちゃん.
 bool SpokenWord(const Morpheme& m);
 
 }  // namespace sorivant::analysis
