@@ -179,16 +179,33 @@ class MeCab:
         return out
 
     def _reread(self, tokens):
-        """IPAdic reads いい before だろう, です or a sentence's end as 言う; there it is 良い (見るといいだろう)."""
+        """Readings both analysers get wrong in a way no row can be blamed for."""
+        tokens = self._te_iru(tokens)
         if self.unidic:
             return tokens
+        # IPAdic reads いい before だろう, です or a sentence's end as 言う; there it is 良い (見るといいだろう).
         for i, t in enumerate(tokens):
             if t.surface == "いい" and t.pos1 == "動詞" and t.base == "いう":
                 after = tokens[i + 1] if i + 1 < len(tokens) else None
-                if after is None or after.pos1 in ("記号", "助詞") or after.ctype in ("特殊・ダ", "特殊・デス"):
+                if after is None or after.pos1 in ("記号", "助詞", "補助記号") or after.ctype in ("特殊・ダ", "特殊・デス"):
                     tokens[i] = Token("いい", t.start, t.end, ("形容詞", "自立", "", ""), "形容詞・イイ", "基本形",
                                       "いい", "いい")
         return tokens
+
+    @staticmethod
+    def _te_iru(tokens):
+        """A verb the analyser does not know before ている (バグっている, a misspelt 異っている) leaves its っ
+        in a particle って; it is the verb's っ and the て of ている."""
+        out = []
+        for i, t in enumerate(tokens):
+            after = tokens[i + 1] if i + 1 < len(tokens) else None
+            if (t.surface == "って" and t.pos1 == "助詞" and after is not None and after.pos1 == "動詞"
+                    and after.base in ("いる", "居る") and after.start == t.end):
+                out.append(Token("っ", t.start, t.start + 1, ("動詞", "", "", ""), "", "", "っ", "っ", False))
+                out.append(Token("て", t.start + 1, t.end, ("助詞", "接続助詞", "", ""), "", "", "て", "て"))
+            else:
+                out.append(t)
+        return out
 
     def analyse(self, sentences):
         """A list of tokens per sentence, each placed at its characters; None for a sentence
