@@ -23,9 +23,11 @@ def parse(argv):
     p.add_argument("--rows", help="its row map (default: X.rows.tsv beside X.dic, when there is one)")
     p.add_argument("--manpages", nargs="?", const=manpages.DEFAULT_DIR, metavar="DIR",
                    help=f"add the sentences of the manual pages under DIR (default {manpages.DEFAULT_DIR})")
-    p.add_argument("--package", action="append", default=[], metavar="NAME",
-                   help="add the sentences of the manual and HTML pages an installed Debian package holds "
+    p.add_argument("--package", action="append", default=[], metavar="NAME[,NAME...]",
+                   help="add the sentences of the manual and HTML pages that installed Debian packages hold "
                         "(repeat for several)")
+    p.add_argument("--separately", action="store_true",
+                   help="audit each corpus file, --manpages and each --package on its own (the figures name it)")
     p.add_argument("--mode", choices=[*MODES, "both"], default=None,
                    help="default: convert as the program does by default, reading words; exact: by the plain "
                         "scan (the program's --exact); both: one audit each (default: default)")
@@ -66,18 +68,26 @@ def parse(argv):
     return args
 
 
+def _file_paragraphs(path):
+    try:
+        return list(sentences.text_paragraphs(path))
+    except OSError as e:
+        raise dictionary.DictionaryError(f"{path}: {e.strerror}") from e
+
+
 def gather(args):
-    paragraphs = []
-    for path in args.corpus:
-        try:
-            paragraphs.extend(sentences.text_paragraphs(path))
-        except OSError as e:
-            raise dictionary.DictionaryError(f"{path}: {e.strerror}") from e
+    """(name, sentences) of each corpus: one for all inputs, or one per input when audited separately."""
+    parts = [(path, lambda path=path: _file_paragraphs(path)) for path in args.corpus]
     if args.manpages:
-        paragraphs.extend(manpages.corpus_paragraphs(args.manpages))
-    for package in args.package:
-        paragraphs.extend(documents.package_paragraphs(package))
-    return sentences.japanese_sentences(paragraphs)
+        parts.append((args.manpages, lambda: manpages.corpus_paragraphs(args.manpages)))
+    for names in args.package:
+        packages = [n for n in names.split(",") if n]
+        parts.append(("+".join(packages), lambda packages=packages: [
+            p for n in packages for p in documents.package_paragraphs(n)]))
+    if not args.separately:
+        return [("+".join(name for name, _ in parts),
+                 sentences.japanese_sentences(p for _, read in parts for p in read()))]
+    return [(name, sentences.japanese_sentences(read())) for name, read in parts]
 
 
 class Analyses:
@@ -95,11 +105,11 @@ class Analyses:
         return self.tokens
 
 
-def audit(path, rows, row_map, texts, hits, mode, asked, analyses):
+def audit(path, rows, row_map, corpus, texts, hits, mode, asked, analyses):
     """One audit: every substitution of hits judged by one analyser."""
     mecab = analyses.mecab
     result = report.Audit(path, row_map or "", f"mecab {mecab.dicdir}", texts, mode,
-                          "UniDic" if mecab.unidic else "IPAdic", asked)
+                          "UniDic" if mecab.unidic else "IPAdic", asked, corpus)
     changing = []
     for h in hits:
         row = rows[h.row - 1]
@@ -153,17 +163,19 @@ def placed_hits(path, rows, dic, texts):
 
 
 def run(args):
-    """Every audit asked for: each dictionary, in each mode, judged by each analyser."""
-    texts = gather(args)
-    judges = [Analyses(analyser.MeCab(unidic=ANALYSERS[name], folder=args.mecab_dic), texts)
-              for name in args.analysers]
+    """Every audit asked for: each dictionary, in each mode, on each corpus, judged by each analyser."""
+    corpora = gather(args)
+    analysers = [analyser.MeCab(unidic=ANALYSERS[name], folder=args.mecab_dic) for name in args.analysers]
+    judges = {name: [Analyses(mecab, texts) for mecab in analysers] for name, texts in corpora}
     audits = []
     for path in args.dictionary:
         for mode in args.modes:
             dic, rows, row_map = dictionary.load(path, args.rows, args.module, MODES[mode])
-            hits = placed_hits(path, rows, dic, texts)
-            for judge in judges:
-                audits.append(audit(path, rows, row_map, texts, hits, explain.mode(dic, MODES[mode]), mode, judge))
+            for name, texts in corpora:
+                hits = placed_hits(path, rows, dic, texts)
+                for judge in judges[name]:
+                    audits.append(audit(path, rows, row_map, name, texts, hits, explain.mode(dic, MODES[mode]),
+                                        mode, judge))
     return audits
 
 
@@ -176,7 +188,11 @@ def main(argv=None):
         return 1
     if args.sentences_out:
         with open(args.sentences_out, "w", encoding="utf-8") as f:
-            f.writelines(s + "\n" for s in audits[0].sentences)
+            written = set()
+            for a in audits:
+                if a.corpus not in written:
+                    written.add(a.corpus)
+                    f.writelines(s + "\n" for s in a.sentences)
     if args.findings:
         with open(args.findings, "w", encoding="utf-8") as f:
             f.write(report.findings_table(audits))

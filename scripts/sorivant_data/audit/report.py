@@ -24,6 +24,7 @@ class Audit:
     mode: str = ""  # how the dictionary converts: exact, or reading words
     judge: str = ""  # the analyser's short name: IPAdic, UniDic
     asked: str = ""  # the mode asked for: default or exact
+    corpus: str = ""  # the corpus' name: its files and packages
     substitutions: int = 0
     guards: int = 0  # rows that write their source unchanged
     unplaced: int = 0  # substitutions in sentences the analysis could not be placed on
@@ -74,6 +75,7 @@ def text(audit, examples=3, offenders=15):
         f"行の出所 / row map: {audit.row_map or 'なし / none (.dic の行番号だけ; wrong-word は調べない)'}",
         f"変換 / conversion: {audit.mode}",
         f"解析 / analyser: {audit.analyser}",
+        f"コーパス / corpus: {audit.corpus}",
         f"文 / sentences: {n_sent}   置き換え / substitutions: {n_sub}   "
         f"(ガード行 / guard rows matched: {audit.guards}; 解析できない文の置き換え / unplaced: {audit.unplaced})",
         f"疑わしい置き換え / flagged substitutions: {flagged} = {audit.rate(flagged, n_sub):.2f} / 1000 置き換え, "
@@ -125,7 +127,7 @@ def text(audit, examples=3, offenders=15):
 
 
 FINDINGS_HEADER = ("# kind\tsentence\tcolumn\tdic_line\trow_source\tsource\tdialect\tdetail\ttext\tconverted"
-                   "\tdictionary\tmode\tanalyser\n")
+                   "\tdictionary\tmode\tanalyser\tcorpus\n")
 
 
 def findings_table(audits):
@@ -135,13 +137,13 @@ def findings_table(audits):
         for f in audit.findings:
             cells = [f.kind.name, str(f.sentence + 1), str(f.start + 1), str(f.row.line), f.row.origin,
                      f.row.source, f.row.dialect, f.detail, audit.sentences[f.sentence], audit.converted(f.sentence),
-                     audit.dictionary, audit.asked, audit.judge]
+                     audit.dictionary, audit.asked, audit.judge, audit.corpus]
             out.append("\t".join(c.replace("\t", " ") for c in cells) + "\n")
     return "".join(out)
 
 
 def title(audit):
-    return f"{audit.dictionary} {audit.asked} {audit.judge}"
+    return f"{audit.dictionary} {audit.asked} {audit.judge} {audit.corpus}"
 
 
 def _pad(text, width):
@@ -157,12 +159,12 @@ def figures(audits):
         1 for c in a.dictionary if unicodedata.east_asian_width(c) in "WF") for a in audits)) + 2
     lines = ["一覧 / figures:",
              f"{_pad('dictionary', width)}{'mode':<9}{'analyser':<9}{'sentences':>10}{'subst':>8}{'flagged':>8}"
-             f"{'/1000':>8}  per kind"]
+             f"{'/1000':>8}  corpus: per kind"]
     for a in audits:
         n = len(a.flagged)
         kinds = ", ".join(f"{k} {c}" for k, c in sorted(a.per_kind().items(), key=lambda x: (-x[1], x[0])))
         lines.append(f"{_pad(a.dictionary, width)}{a.asked:<9}{a.judge:<9}{len(a.sentences):>10}{a.substitutions:>8}"
-                     f"{n:>8}{a.rate(n, a.substitutions):>8.2f}  {kinds}".rstrip())
+                     f"{n:>8}{a.rate(n, a.substitutions):>8.2f}  {a.corpus}: {kinds}".rstrip())
     return "\n".join(lines) + "\n"
 
 

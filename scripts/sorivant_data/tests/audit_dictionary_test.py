@@ -185,6 +185,21 @@ class Runs(unittest.TestCase):
         for sentence, _ in expectations():
             self.assertNotIn(sentence, report)
 
+    def test_each_corpus_separately(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            misfires, right = os.path.join(tmp, "misfires.txt"), os.path.join(tmp, "right.txt")
+            with open(misfires, "w", encoding="utf-8") as f:
+                f.write("東京から来た。\n本を読んだ。\n")
+            with open(right, "w", encoding="utf-8") as f:
+                f.write("寒いから帰る。\n")
+            done = subprocess.run([sys.executable, "-B", TOOL, "-d", os.path.join(FIXTURE, "fixture.dic"), "--exact",
+                                   "--separately", "--figures-only", misfires, right],
+                                  capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        figures = [line.split() for line in done.stdout[done.stdout.index("一覧 / figures:"):].splitlines()[2:]]
+        self.assertEqual([(cells[3], cells[4], cells[5], cells[7]) for cells in figures],
+                         [("2", "2", "2", misfires + ":"), ("1", "1", "0", right + ":")])
+
     def test_contradicting_options_are_refused(self):
         for args in (["--exact", "--mode", "default"], ["--unidic", "--analyser", "ipadic"]):
             with self.subTest(args=args), tempfile.TemporaryDirectory() as tmp:
