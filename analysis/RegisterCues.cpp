@@ -51,6 +51,8 @@ struct Facts {
     int spoken = 0;
     bool firstPerson = false;    // 僕, 君
     bool requestEnding = false;  // 消して。 見せて。
+    bool karaReason = false;     // 遅いから: prose gives its reasons with ので, ため
+    bool souEnding = false;      // 遅刻しそう。 without だ
     bool quoted = false, quotesTerm = false, quotesSpeech = false;
 };
 
@@ -91,6 +93,7 @@ Facts Gather(const SentenceWords& s) {
                                Base(m, {"率", "数", "化", "性", "者", "額", "量", "費", "層", "局",
                                         "省", "庁", "界", "員", "策", "社", "氏"}));
         f.manualWord = f.manualWord || ManualWord(m);
+        f.karaReason = f.karaReason || (m.pos2 == "接続助詞" && m.base == "から");
         f.nominal =
             f.nominal || (m.pos1 == "名詞" && m.pos2 == "非自立" && Base(m, {"こと", "もの"}));
         if (m.ctype == "特殊・ダ" && (Particle(next, {"は"}) ||
@@ -113,6 +116,7 @@ Facts Gather(const SentenceWords& s) {
         f.past = last->ctype == "特殊・タ";
         f.noun = last->pos1 == "名詞" && last->pos2 != "代名詞" && last->pos2 != "非自立" &&
                  last->pos2 != "形容動詞語幹";
+        f.souEnding = last->pos2 == "接尾" && last->base == "そう";
         // A request said short ends in the て of a verb: 消して, 見せて.
         f.requestEnding = last->pos1 == "助詞" && last->pos2 == "接続助詞" &&
                           Base(*last, {"て", "で"}) && beforeLast != nullptr &&
@@ -169,6 +173,8 @@ constexpr Cue kCues[] = {
     {"inside a quotation", -2, [](const Facts& f) { return f.quoted; }},
     {"a word of speech (すごく, やっぱ, お母さん)", -3,
      [](const Facts& f) { return f.spoken > 0; }},
+    {"から giving a reason", -2, [](const Facts& f) { return f.karaReason; }},
+    {"ending in そう (遅刻しそう)", -2, [](const Facts& f) { return f.souEnding; }},
     {"僕, 君", -2, [](const Facts& f) { return f.firstPerson; }},
     {"a request said short (消して)", -4, [](const Facts& f) { return f.requestEnding; }},
 };
