@@ -229,8 +229,6 @@ class Builder:
                     continue
                 if cond == "kept-ku" and not any(f in adj.flags for f in BARE_KU_KEPT):
                     continue
-                if cond == "manner-ku" and "manner-ku" not in adj.flags:
-                    continue
                 src = fill(src_t, std, twhere)
                 if dia_t == "=":
                     self.add("adjective", src, src, twhere, word=word)
@@ -410,6 +408,7 @@ class Builder:
             SHORT_ROW,
             [cols[0] for _, cols in shorts if cols[1:] == ["across"]],
             (r.source for r in self.rows if r.family in ("phrase", "vocabulary") and r.dialect != r.source),
+            (a.lemma for a in self.adjectives),
         )
         unguarded = {cols[0] for _, cols in self.source.table(("lexicon", "unguarded.tsv"), 1, 1)}
         found = {}
@@ -546,7 +545,8 @@ class Builder:
         neg = [t for t in self.tails.get("neg", []) if t[3]]
         past = [t[:3] + (True,) for t in self.tails.get("plain", []) if t[0] == "ん"]
         for r in list(self.rows):
-            if r.dialect == r.source:
+            # じゃない said ん (じゃん) asks for agreement and is no negative.
+            if r.dialect == r.source or r.source.endswith("じゃない"):
                 continue
             if r.source.endswith("ない") and r.dialect.endswith("ん"):
                 tails = neg

@@ -20,9 +20,10 @@ class MisfireFinder:
     An ending row (a mora and its ending, しくない) starting at the last letter of
     an inflecting word's stem converts that word's own ending and is no misfire."""
 
-    def __init__(self, rows, longest, across, words=()):
+    def __init__(self, rows, longest, across, words=(), reserved=()):
         # rows: (source, is an ending row) of the rows that change their text
         self.rows = dict(rows)
+        self.reserved = set(reserved)  # words a guard must not be (強い, whose endings convert)
         self.words = set(words)  # sources of the rows that stand for a word of their own (本当)
         self.longest = longest
         self.across = {src for src in self.rows if any(src.startswith(s) for s in across)}
@@ -100,8 +101,11 @@ class MisfireFinder:
         if not KANJI.search(surface[:end]):
             end = max(end, min(i + k, 3))
         stop = surface[:end]
-        # A guard that is itself a row's source (強い of 強いる) would lose to that row.
-        return stop if stop not in self.rows else surface[: i + k + (1 if i + k < len(surface) else 0)]
+        # A guard that is itself a row's source would lose to that row, and one that is a word of
+        # its own (強い of 強いる) would keep that word's endings from converting (強いから).
+        if stop not in self.rows and stop not in self.reserved:
+            return stop
+        return surface[: i + k + (1 if i + k < len(surface) else 0)]
 
 
 def drop_redundant(guards):

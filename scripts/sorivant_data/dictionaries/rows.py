@@ -147,7 +147,7 @@ class RowSet:
         none shadows another) and the rows dropped over max_rows. Kept first: every
         row without a tail (and each tail variant marked keep), then any row that fires on the corpus (the more often the
         better), the guards of lexicon words met in the lexicon's corpus, the tail
-        variants in the order their kinds list them, and last the guards of lexicon
+        variants (the endings' before the words', each in the order their kinds list them), and last the guards of lexicon
         words never met, commonest first."""
         rows = sorted(self.rows.values(), key=lambda r: (-len(r.source), r.source))
         if len(rows) <= max_rows:
@@ -164,7 +164,10 @@ class RowSet:
                 tier = 2
             else:
                 tier = 3 if not lexicon else 4
-            return (tier, -fired.get(r.source, 0), r.rank, r.tail_rank, r.weight, len(r.source), r.source)
+            # An ending's tail serves every word the ending follows (行かないから), a word's
+            # tail that word alone (降っているから): the endings' outlast the words'.
+            generic = 0 if tier == 3 and r.family == "ending" else 1
+            return (tier, -fired.get(r.source, 0), generic, r.rank, r.tail_rank, r.weight, len(r.source), r.source)
 
         keep = {r.source for r in sorted(rows, key=need)[:max_rows]}
         return [r for r in rows if r.source in keep], [r for r in rows if r.source not in keep]

@@ -25,6 +25,10 @@ HEADER = (
 INFLECTING = ("動詞", "形容詞")
 # The share of a row's readings in the corpus that must agree for it to name their word.
 AGREEING = 0.9
+# IPAdic reads the て of ～ている, ～てる, ～てた as the particle or as the contracted verb てる
+# by the words around it (気になってたんだ: てる; 見てないで: て), so a row that changes it
+# names no word.
+TE_WORDS = {("て", "助詞,接続助詞"), ("で", "助詞,接続助詞"), ("てる", "動詞"), ("でる", "動詞")}
 # Adjectives' stems, before which an ending row that starts like an adjective's ending is read:
 # 寒 for く, か, け (寒くて), 嬉 for しく, しかっ, しけれ (嬉しくなって, not 敷く).
 ADJECTIVE = "寒"
@@ -213,6 +217,9 @@ def extract(source, mecab_dir, corpus=(), reading_corpus=()):
             # speech alone, so that no reading of the others holds it back.
             words[key] = (lemma, pos) if n >= AGREEING * sum(votes.values()) and key not in conjunctions \
                 else ("", pos)
+    for key, word in words.items():
+        if word in TE_WORDS:
+            words[key] = ("", word[1])
     return words
 
 
