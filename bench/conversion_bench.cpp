@@ -10,6 +10,8 @@
 
 #include "bench/BenchText.h"
 #include "core/codecs/Cp932.h"
+#include "core/dictionary/Blake2b.h"
+#include "core/dictionary/CompiledDictionary.h"
 #include "core/dictionary/PrefixIndex.h"
 #include "core/engine/ConversionEngine.h"
 #include "core/engine/Cp932Conversion.h"
@@ -194,6 +196,24 @@ void BM_ParseShippedDictionary(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
+// Start-up with the compiled image in the cache: the key taken over the
+// shipped file's bytes, and the image checked and read.
+void BM_KeyShippedDictionary(benchmark::State& state) {
+    const std::string bytes = ShippedBytes();
+    for (auto _ : state) benchmark::DoNotOptimize(CompiledDictionary::KeyOf(bytes));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_ReadCompiledImage(benchmark::State& state) {
+    const std::string bytes = ShippedBytes();
+    const Digest256 key = CompiledDictionary::KeyOf(bytes);
+    const auto image = std::make_shared<const std::string>(
+        CompiledDictionary::Write(*ParseDictionary(bytes, "広島弁.dic"), key));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CompiledDictionary::Read(image, *image, key, "広島弁.dic"));
+    state.counters["image_KB"] = static_cast<double>(image->size()) / 1024.0;
+}
+
 // The worst cases for a longest source of n characters, on a text of one
 // character over and over. Alone (0): the source agrees with the text in all
 // but its last character, so each position compares n - 1 characters and
@@ -258,6 +278,8 @@ BENCHMARK(BM_LinearReference)
 BENCHMARK(BM_IndexBuild)->Arg(300)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cp932IndexBuild)->Arg(300)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseShippedDictionary)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyShippedDictionary)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadCompiledImage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LongestSourceWorstCase)
     ->ArgsProduct({{4, 16, 64, 256, 1000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);

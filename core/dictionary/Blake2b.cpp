@@ -1,6 +1,8 @@
 #include "core/dictionary/Blake2b.h"
 
+#include <bit>
 #include <cstring>
+#include <utility>
 
 namespace sorivant {
 namespace {
@@ -25,9 +27,47 @@ constexpr std::uint8_t kSigma[12][16] = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 
 constexpr std::uint64_t Rotr(std::uint64_t x, int n) { return (x >> n) | (x << (64 - n)); }
 
 std::uint64_t LoadLittle(const std::uint8_t* p) {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+    std::uint64_t v;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, sizeof v);
+    } else {
+        v = 0;
+        for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+    }
     return v;
+}
+
+inline void G(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c, std::uint64_t& d,
+              std::uint64_t x, std::uint64_t y) {
+    a = a + b + x;
+    d = Rotr(d ^ a, 32);
+    c = c + d;
+    b = Rotr(b ^ c, 24);
+    a = a + b + y;
+    d = Rotr(d ^ a, 16);
+    c = c + d;
+    b = Rotr(b ^ c, 63);
+}
+
+// One round with its message order known at compile time, so that the
+// working words stay in registers and the message words are read in place.
+template <std::size_t R>
+inline void Round(std::uint64_t (&v)[16], const std::uint64_t (&m)[16]) {
+    constexpr const std::uint8_t* s = kSigma[R];
+    G(v[0], v[4], v[8], v[12], m[s[0]], m[s[1]]);
+    G(v[1], v[5], v[9], v[13], m[s[2]], m[s[3]]);
+    G(v[2], v[6], v[10], v[14], m[s[4]], m[s[5]]);
+    G(v[3], v[7], v[11], v[15], m[s[6]], m[s[7]]);
+    G(v[0], v[5], v[10], v[15], m[s[8]], m[s[9]]);
+    G(v[1], v[6], v[11], v[12], m[s[10]], m[s[11]]);
+    G(v[2], v[7], v[8], v[13], m[s[12]], m[s[13]]);
+    G(v[3], v[4], v[9], v[14], m[s[14]], m[s[15]]);
+}
+
+template <std::size_t... R>
+inline void Rounds(std::uint64_t (&v)[16], const std::uint64_t (&m)[16],
+                   std::index_sequence<R...>) {
+    (Round<R>(v, m), ...);
 }
 
 }  // namespace
@@ -44,26 +84,7 @@ void Blake2b256::Compress(const std::uint8_t* block, bool last) {
     for (int i = 0; i < 8; ++i) v[i] = h_[i], v[i + 8] = kIv[i];
     v[12] ^= counter_;
     if (last) v[14] = ~v[14];
-    auto g = [&v](int a, int b, int c, int d, std::uint64_t x, std::uint64_t y) {
-        v[a] = v[a] + v[b] + x;
-        v[d] = Rotr(v[d] ^ v[a], 32);
-        v[c] = v[c] + v[d];
-        v[b] = Rotr(v[b] ^ v[c], 24);
-        v[a] = v[a] + v[b] + y;
-        v[d] = Rotr(v[d] ^ v[a], 16);
-        v[c] = v[c] + v[d];
-        v[b] = Rotr(v[b] ^ v[c], 63);
-    };
-    for (const auto& s : kSigma) {
-        g(0, 4, 8, 12, m[s[0]], m[s[1]]);
-        g(1, 5, 9, 13, m[s[2]], m[s[3]]);
-        g(2, 6, 10, 14, m[s[4]], m[s[5]]);
-        g(3, 7, 11, 15, m[s[6]], m[s[7]]);
-        g(0, 5, 10, 15, m[s[8]], m[s[9]]);
-        g(1, 6, 11, 12, m[s[10]], m[s[11]]);
-        g(2, 7, 8, 13, m[s[12]], m[s[13]]);
-        g(3, 4, 9, 14, m[s[14]], m[s[15]]);
-    }
+    Rounds(v, m, std::make_index_sequence<12>{});
     for (int i = 0; i < 8; ++i) h_[i] ^= v[i] ^ v[i + 8];
 }
 

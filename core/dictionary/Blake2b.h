@@ -1,5 +1,6 @@
 // BLAKE2b (RFC 7693) with a 32-byte digest: a strong hash of a file's bytes,
-// fast enough in portable code to be taken at every start.
+// fast enough in portable code to be taken at every start (rounds unrolled,
+// so the working words stay in registers).
 #pragma once
 
 #include <array>

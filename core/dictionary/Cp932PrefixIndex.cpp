@@ -294,15 +294,17 @@ Cp932PrefixIndex::Cp932PrefixIndex(ImageReader& image, std::size_t rows)
         throw BadImage{};
     // Records lie one after another; every term names a row with its
     // dialect bytes, and every root and child a record's start.
-    std::vector<std::uint8_t> starts(trieView_.size() + 1, 0);
+    std::vector<std::uint64_t> starts(trieView_.size() / 64 + 1, 0);
     for (std::size_t at = 0; at < trieView_.size();) {
         if (trieView_.size() - at < 2) throw BadImage{};
-        starts[at] = 1;
+        starts[at / 64] |= std::uint64_t{1} << (at % 64);
         if (trieView_[at] != kNoTerm && trieView_[at] >= used) throw BadImage{};
         at += 2 + 3 * std::size_t{trieView_[at + 1]};
         if (at > trieView_.size()) throw BadImage{};
     }
-    auto record = [&](std::uint32_t at) { return at < trieView_.size() && starts[at] != 0; };
+    auto record = [&](std::uint32_t at) {
+        return at < trieView_.size() && ((starts[at / 64] >> (at % 64)) & 1) != 0;
+    };
     for (const std::uint32_t root : rootView_)
         if (root != kNone && !record(root)) throw BadImage{};
     for (std::size_t at = 0; at < trieView_.size(); at += 2 + 3 * std::size_t{trieView_[at + 1]}) {

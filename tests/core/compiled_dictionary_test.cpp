@@ -40,6 +40,7 @@ TEST(Blake2b256, KnownDigestsWholeAndInPieces) {
         {129, "3934215260b1039be9d9d2b073b059bcd50120c327a22af93eb4d98cf821c14c"},
         {256, "3d0cb2693dfbac42af5a6cc960953fea8714aa39c4bcd054ef61d6b5e98ade4a"},
         {1000, "6ac4bea923678eb024090384d6e767b5870f849057dc19b172d8d9f2df30bf8e"},
+        {5000, "ec7a110a5c8066a44fd7982af51d0cbe7f9d07fabc8f8953ea5b82e50249da28"},
     };
     for (const auto& c : cases) {
         std::string bytes;
