@@ -10,6 +10,7 @@
 #include "core/stream/StreamDecoder.h"
 #include "lib/BlockQueue.h"
 #include "lib/PartWorkers.h"
+#include "lib/WritingThread.h"
 #include "os/Processors.h"
 
 namespace sorivant::lib {
@@ -65,6 +66,7 @@ class PartsStepper : public BlockStepper {
                            text.size() / (heavy ? kHeavyPartMinimum : kPartMinimum)));
         const Cp932Choices* choices = Choices();
         const TextEncoding encoding = Encoding();
+        if (pieces.size() == 1) return BlockStepper::StepLines(text, out);
         InParts(pieces.size(), [&](std::size_t k, Part& part) {
             Step().Step(pieces[k], pieces[k].size(), part.converted);
             EncodeTextAppend(part.converted, encoding, part.encoded, &part.scan.unmappable,
@@ -79,6 +81,7 @@ class PartsStepper : public BlockStepper {
     Cp932Scan StepByteLines(std::string_view bytes, std::string& out) override {
         const auto pieces =
             CutAfterLineEnds(bytes, std::min(threads_, bytes.size() / kPartMinimum));
+        if (pieces.size() == 1) return BlockStepper::StepByteLines(bytes, out);
         InParts(pieces.size(), [&](std::size_t k, Part& part) {
             part.scan = ConvertCp932Until(ByteIndex(), pieces[k], pieces[k].size(), part.encoded);
         });
@@ -134,7 +137,8 @@ class BlockConverter {
           out_(out),
           blockBytes_(blockBytes),
           buffer_(std::make_unique_for_overwrite<char[]>(blockBytes)),
-          stepper_(dic, step, converts, UsableProcessors()),
+          processors_(UsableProcessors()),
+          stepper_(dic, step, converts, processors_),
           decoder_(force, stepper_.TakesBytes()) {}
 
     StreamResult Run() {
@@ -145,12 +149,19 @@ class BlockConverter {
                 stepper_.UseThreads(1);
                 DecodedBlock block;
                 if (Decode(got, true, block)) Convert(block);
+            } else if (processors_ == 1) {
+                // One processor: threads would only take turns on it.
+                ReadBlocks(got, [&](DecodedBlock& block) { return Convert(block); });
             } else {
+                // Reading, converting and writing each on a thread of their own.
+                writer_.emplace(out_);
                 std::thread reader([&] { Read(got); });
                 bool going = true;
                 for (DecodedBlock block; going && queue_.Pop(block);) going = Convert(block);
                 if (!going) queue_.Stop();
                 reader.join();
+                if (!writer_->Finish(&result_.error)) writeFailed_ = true;
+                writer_.reset();
             }
         }
         if (!handed_) bom_ = decoder_.ByteOrderMark();
@@ -194,19 +205,25 @@ class BlockConverter {
         return false;
     }
 
-    // The reading thread: decodes what was read, hands each block over, and
-    // reads the next.
-    void Read(std::size_t got) {
+    // Decodes what was read, hands each block over to handOver (false: no
+    // more), and reads the next.
+    template <typename HandOver>
+    void ReadBlocks(std::size_t got, HandOver handOver) {
         DecodedBlock block;
         for (;;) {
             const bool end = got < blockBytes_;
             if (Decode(got, end, block)) {
-                // Push empties the block it hands over.
                 const bool last = block.end;
-                if (!queue_.Push(block) || last) break;
+                if (!handOver(block) || last) break;
             }
             if (end || !ReadNext(got)) break;
         }
+    }
+
+    // The reading thread.
+    void Read(std::size_t got) {
+        // Push empties the block it hands over.
+        ReadBlocks(got, [&](DecodedBlock& block) { return queue_.Push(block); });
         queue_.Close();
     }
 
@@ -245,7 +262,10 @@ class BlockConverter {
             good = stepper_.TakeBytes(block.bytes, block.end && block.keeps, encoded_);
         if (!block.keeps && (!block.text.empty() || block.end))
             stepper_.Take(block.text, block.end, block.broken, encoded_);
-        writeFailed_ = !Write(encoded_);
+        if (writer_)
+            writeFailed_ = !writer_->Write(encoded_);
+        else
+            writeFailed_ = !Write(encoded_);
         return good && !writeFailed_;
     }
 
@@ -264,6 +284,7 @@ class BlockConverter {
     // Set by the reader before it hands over the first block, or before it
     // ends when it hands over none.
     std::string_view bom_;
+    const std::size_t processors_;
     // The converting thread's own.
     PartsStepper stepper_;
     StreamDecoder decoder_;  // the reading thread's
@@ -271,6 +292,7 @@ class BlockConverter {
     bool writeFailed_ = false;
     Cp932Choices writeChoices_;
     std::string encoded_;
+    std::optional<WritingThread> writer_;  // while there are threads
     StreamResult result_;
 };
 

@@ -152,6 +152,9 @@ std::size_t Cp932Tail(std::string_view bytes) {
 // Where UTF-8 first cannot read bytes (bytes.size() when it reads them all;
 // with cutOff, a character cut short at the end is readable).
 std::size_t Utf8Readable(std::string_view bytes, bool cutOff) {
+    // A continuation byte starts no character: most code page 932 text
+    // fails here, with no text decoded.
+    if (!bytes.empty() && (static_cast<unsigned char>(bytes[0]) & 0xC0) == 0x80) return 0;
     std::u16string scratch;
     std::size_t bad = 0;
     if (cutOff ? DecodeUtf8WholeChars(bytes, scratch, &bad).has_value()
@@ -217,11 +220,14 @@ TextEncoding Decide(std::string_view bytes, bool complete) {
     const TextEncoding read = DecideRead(bytes, complete);
     if (read != TextEncoding::Cp932) return read;
     const std::string_view window = bytes.substr(0, kDetectionWindow);
-    std::size_t first = 0;
-    while (first < window.size() && !IsSurrogateInUtf8(window, first)) ++first;
-    if (first == window.size()) return read;
+    // Each surrogate's first byte is found by a search for it, not by a test
+    // at every byte of the window.
+    std::size_t first = window.find('\xED');
+    while (first != std::string_view::npos && !IsSurrogateInUtf8(window, first))
+        first = window.find('\xED', first + 1);
+    if (first == std::string_view::npos) return read;
     std::string masked(bytes.substr(0, kDetectionWindow + 3));
-    for (std::size_t i = first; i < masked.size(); ++i)
+    for (std::size_t i = first; i != std::string::npos; i = masked.find('\xED', i + 1))
         if (IsSurrogateInUtf8(masked, i)) masked.replace(i, 3, "\xE3\x81\x82");  // あ
     return DecideRead(masked, complete && masked.size() == bytes.size()) == TextEncoding::Utf8
                ? TextEncoding::Utf8

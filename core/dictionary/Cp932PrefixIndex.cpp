@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cstring>
 
 #include "core/codecs/Cp932.h"
 #include "core/codecs/Cp932Codes.h"
@@ -12,11 +11,6 @@
 
 namespace sorivant {
 namespace {
-
-int Slot(std::uint32_t code) {
-    return cp932::LeadIndex(static_cast<unsigned char>(code >> 8)) * cp932::kTrailCount +
-           static_cast<int>(code & 0xFF) - 0x40;
-}
 
 // A source can only match where the text holds it: it starts with a
 // double-byte character, and the code page holds every character of it.
@@ -58,8 +52,7 @@ Cp932PrefixIndex::Cp932PrefixIndex(const std::vector<DicRow>& rows)
     }
     dialectStart_.push_back(static_cast<std::uint32_t>(dialect_.size()));
     Build(rows, used);
-    rootView_ = roots_;
-    trieView_ = trie_;
+    nodeView_ = nodes_;
     dialectView_ = dialect_;
     dialectStartView_ = dialectStart_;
     unmappableView_ = unmappable_;
@@ -101,122 +94,71 @@ void Cp932PrefixIndex::SetFilters(std::u16string_view source, const std::bitset<
 }
 
 void Cp932PrefixIndex::Build(const std::vector<DicRow>& rows, std::size_t usedRows) {
-    // The trie is keyed by the code Windows writes for each character, and
-    // every code of the first character leads to its node.
+    // The trie is keyed by the code Windows writes for each character; a
+    // walk reads every code of a character as that one.
     const std::uint16_t* windows = cp932::EncodeTable();
     const std::bitset<0x10000>& several = cp932::CharsWithSeveralCodes();
-    std::vector<std::uint16_t> keys;
-    std::vector<std::uint32_t> keyStart, order;
-    std::size_t units = 0;
-    for (std::size_t r = 0; r < usedRows; ++r) units += rows[r].SourceText.size();
-    keys.reserve(units);
-    keyStart.reserve(usedRows + 1);
+    std::vector<std::u16string> keys;
+    std::vector<std::uint32_t> order;
+    keys.reserve(usedRows);
     order.reserve(usedRows);
     for (std::uint32_t r = 0; r < usedRows; ++r) {
         const std::u16string& src = rows[r].SourceText;
-        keyStart.push_back(static_cast<std::uint32_t>(keys.size()));
         if (!Matchable(src, windows)) continue;
         SetFilters(src, several);
         if (DependsOnInput(rows[r].DialectText, several)) usable_ = false;
-        for (const char16_t c : src) keys.push_back(windows[c]);
+        std::u16string key(src.size(), u'\0');
+        std::transform(src.begin(), src.end(), key.begin(),
+                       [&](char16_t c) { return static_cast<char16_t>(windows[c]); });
+        keys.push_back(std::move(key));
         order.push_back(r);
     }
-    keyStart.push_back(static_cast<std::uint32_t>(keys.size()));
-
-    // One node per distinct prefix, found through a hash table keyed by the
-    // parent and the code leading to the child.
-    struct Edge {
-        std::uint32_t parent;
-        std::uint16_t code;
-        std::uint32_t child;
-    };
-    std::vector<Edge> edges;
-    edges.reserve(keys.size());
-    std::vector<std::uint16_t> terms(1, kNoTerm);
-    terms.reserve(keys.size() + 1);
-    int bits = 4;
-    while ((std::size_t{1} << bits) < 2 * keys.size() + 16) ++bits;
-    const std::size_t mask = (std::size_t{1} << bits) - 1;
-    std::vector<std::uint64_t> slots(mask + 1, UINT64_MAX);
-    std::vector<std::uint32_t> slotNodes(mask + 1);
-    for (const std::uint32_t r : order) {
-        std::uint32_t node = 0;
-        for (std::uint32_t k = keyStart[r]; k < keyStart[r + 1]; ++k) {
-            const std::uint64_t slotKey = std::uint64_t{node} << 16 | keys[k];
-            std::size_t at =
-                static_cast<std::size_t>((slotKey * 0x9E3779B97F4A7C15ull) >> (64 - bits));
-            while (slots[at] != UINT64_MAX && slots[at] != slotKey) at = (at + 1) & mask;
-            if (slots[at] == UINT64_MAX) {
-                slots[at] = slotKey;
-                slotNodes[at] = static_cast<std::uint32_t>(terms.size());
-                edges.push_back({node, keys[k], slotNodes[at]});
-                terms.push_back(kNoTerm);
-            }
-            node = slotNodes[at];
+    // One node per distinct prefix: sorted, each key adds the codes it does
+    // not share with the one before it.
+    std::vector<std::u16string_view> sorted(keys.begin(), keys.end());
+    std::sort(sorted.begin(), sorted.end());
+    std::size_t count = 0;
+    std::u16string_view previous;
+    for (const std::u16string_view key : sorted) {
+        count += key.size() -
+                 static_cast<std::size_t>(
+                     std::mismatch(key.begin(), key.end(), previous.begin(), previous.end()).first -
+                     key.begin());
+        previous = key;
+    }
+    // At most half full, so that a probe for a prefix no source has ends soon.
+    std::size_t size = 16;
+    shift_ = 60;
+    while (size < 2 * count) size *= 2, --shift_;
+    mask_ = size - 1;
+    nodes_.assign(size, Node{});
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        std::uint32_t parent = kRoot;
+        std::uint64_t hash = 0;
+        for (const char16_t code : keys[k]) {
+            hash = Extend(hash, code);
+            std::size_t at = static_cast<std::size_t>(hash >> shift_);
+            while (nodes_[at].parent != kEmpty &&
+                   (nodes_[at].parent != parent || nodes_[at].code != code))
+                at = (at + 1) & mask_;
+            nodes_[at].parent = parent;
+            nodes_[at].code = code;
+            parent = static_cast<std::uint32_t>(at);
         }
-        terms[node] = std::min(terms[node], static_cast<std::uint16_t>(r));
-    }
-
-    // Each node's children together, in the order of their codes.
-    const std::size_t nodes = terms.size();
-    std::vector<std::uint32_t> first(nodes + 1, 0);
-    for (const Edge& e : edges) ++first[e.parent + 1];
-    for (std::size_t k = 0; k < nodes; ++k) first[k + 1] += first[k];
-    std::vector<std::uint32_t> grouped(edges.size());
-    std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
-    for (std::uint32_t k = 0; k < edges.size(); ++k) grouped[fill[edges[k].parent]++] = k;
-    for (std::size_t node = 0; node < nodes; ++node)
-        if (first[node + 1] - first[node] > 1)
-            std::sort(
-                grouped.begin() + first[node], grouped.begin() + first[node + 1],
-                [&](std::uint32_t a, std::uint32_t b) { return edges[a].code < edges[b].code; });
-    auto childCount = [&](std::uint32_t node) { return first[node + 1] - first[node]; };
-
-    // Breadth first from the root's children, which roots_ points at.
-    std::vector<std::uint32_t> place(nodes, 0), queue;
-    for (std::uint32_t k = first[0]; k < first[1]; ++k) queue.push_back(edges[grouped[k]].child);
-    std::size_t size = 0;
-    for (std::size_t q = 0; q < queue.size(); ++q) {
-        const std::uint32_t node = queue[q];
-        place[node] = static_cast<std::uint32_t>(size);
-        size += 2 + 3 * std::size_t{childCount(node)};
-        for (std::uint32_t k = first[node]; k < first[node + 1]; ++k)
-            queue.push_back(edges[grouped[k]].child);
-    }
-    trie_.assign(size, 0);
-    for (const std::uint32_t node : queue) {
-        std::uint16_t* rec = trie_.data() + place[node];
-        const std::uint32_t count = childCount(node);
-        rec[0] = terms[node];
-        rec[1] = static_cast<std::uint16_t>(count);
-        for (std::uint32_t k = 0; k < count; ++k) {
-            const Edge& e = edges[grouped[first[node] + k]];
-            rec[2 + k] = e.code;
-            const std::uint32_t at = place[e.child];
-            std::memcpy(rec + 2 + count + 2 * k, &at, sizeof at);
-        }
-    }
-    roots_.assign(static_cast<std::size_t>(cp932::kLeadCount) * cp932::kTrailCount, kNone);
-    for (std::uint32_t k = first[0]; k < first[1]; ++k) {
-        const Edge& e = edges[grouped[k]];
-        const cp932::CodesOfChar codes = cp932::CodesOf(cp932::kDouble[Slot(e.code)]);
-        for (int c = 0; c < codes.count; ++c)
-            if (codes.codes[c] > 0xFF)
-                roots_[static_cast<std::size_t>(Slot(codes.codes[c]))] = place[e.child];
+        nodes_[parent].term = std::min(nodes_[parent].term, static_cast<std::uint16_t>(order[k]));
     }
 }
 
 Cp932PrefixIndex::Match Cp932PrefixIndex::Find(const unsigned char* p, std::size_t at,
                                                std::size_t n) const {
-    const std::uint32_t code0 = std::uint32_t{p[at]} << 8 | p[at + 1];
-    const std::uint32_t root = rootView_[static_cast<std::size_t>(Slot(code0))];
-    Match best;
-    if (root == kNone) return best;
-    const std::uint16_t* rec = trieView_.data() + root;
-    for (std::size_t i = at + 2;;) {
-        if (rec[0] != kNoTerm && rec[0] < best.row) best = {rec[0], i - at};
-        const std::uint32_t count = rec[1];
-        if (count == 0 || i >= n) break;
+    const Node* const nodes = nodeView_.data();
+    std::uint32_t parent = kRoot;
+    std::uint64_t hash = 0;
+    // kNoTerm is above every row, so a node where no source ends never wins;
+    // the choices below compile to conditional moves, not branches.
+    std::uint32_t bestRow = kNoTerm;
+    std::size_t bestEnd = 0;
+    for (std::size_t i = at; i < n;) {
         // The next character's code as Windows writes it: bytes that are not
         // text have none a source could hold, and end the walk.
         const unsigned char b = p[i];
@@ -236,26 +178,24 @@ Cp932PrefixIndex::Match Cp932PrefixIndex::Find(const unsigned char* p, std::size
                 code = windows_[c];
             }
         }
-        const std::uint16_t* codes = rec + 2;
-        std::uint32_t k = 0;
-        if (count <= 8) {
-            while (k < count && codes[k] != code) ++k;
-        } else {
-            // Branch-free: the first code not below the one sought.
-            for (std::uint32_t step = count; step > 1;) {
-                const std::uint32_t half = step / 2;
-                k = codes[k + half] < code ? k + half : k;
-                step -= half;
-            }
-            if (codes[k] < code) ++k;
+        hash = Extend(hash, code);
+        std::size_t slot = static_cast<std::size_t>(hash >> shift_);
+        while (nodes[slot].parent != parent || nodes[slot].code != code) {
+            if (nodes[slot].parent == kEmpty) goto done;
+            slot = (slot + 1) & mask_;
         }
-        if (k >= count || codes[k] != code) break;
-        std::uint32_t child;
-        std::memcpy(&child, rec + 2 + count + 2 * k, sizeof child);
-        rec = trieView_.data() + child;
         i += length;
+        {
+            const std::uint32_t term = nodes[slot].term;
+            const bool better = term < bestRow;
+            bestRow = better ? term : bestRow;
+            bestEnd = better ? i : bestEnd;
+        }
+        parent = static_cast<std::uint32_t>(slot);
     }
-    return best;
+done:
+    if (bestRow == kNoTerm) return {};
+    return {bestRow, bestEnd - at};
 }
 
 }  // namespace sorivant
@@ -264,8 +204,7 @@ namespace sorivant {
 
 void Cp932PrefixIndex::Save(ImageWriter& image) const {
     filter_.Save(image);
-    image.Array(rootView_);
-    image.Array(trieView_);
+    image.Array(nodeView_);
     image.Array(dialectView_);
     image.Array(dialectStartView_);
     image.Array(unmappableView_);
@@ -275,10 +214,12 @@ void Cp932PrefixIndex::Save(ImageWriter& image) const {
 Cp932PrefixIndex::Cp932PrefixIndex(ImageReader& image, std::size_t rows)
     : windows_(cp932::EncodeTable()) {
     filter_.Load(image);
-    const std::size_t roots = static_cast<std::size_t>(cp932::kLeadCount) * cp932::kTrailCount;
-    rootView_ = image.View<std::uint32_t>(roots);
-    if (rootView_.size() != roots) throw BadImage{};
-    trieView_ = image.View<std::uint16_t>(std::size_t{1} << 26);
+    nodeView_ = image.View<Node>(std::size_t{1} << 26);
+    const std::size_t size = nodeView_.size();
+    if (size < 16 || (size & (size - 1)) != 0) throw BadImage{};
+    mask_ = size - 1;
+    shift_ = 64;
+    for (std::size_t s = size; s > 1; s >>= 1) --shift_;
     const std::span<const char> dialect = image.View<char>(std::size_t{1} << 26);
     dialectView_ = std::string_view(dialect.data(), dialect.size());
     dialectStartView_ = image.View<std::uint32_t>(rows + 1);
@@ -292,29 +233,19 @@ Cp932PrefixIndex::Cp932PrefixIndex(ImageReader& image, std::size_t rows)
         dialectStartView_.back() != dialectView_.size() ||
         !std::is_sorted(dialectStartView_.begin(), dialectStartView_.end()))
         throw BadImage{};
-    // Records lie one after another; every term names a row with its
-    // dialect bytes, and every root and child a record's start.
-    std::vector<std::uint64_t> starts(trieView_.size() / 64 + 1, 0);
-    for (std::size_t at = 0; at < trieView_.size();) {
-        if (trieView_.size() - at < 2) throw BadImage{};
-        starts[at / 64] |= std::uint64_t{1} << (at % 64);
-        if (trieView_[at] != kNoTerm && trieView_[at] >= used) throw BadImage{};
-        at += 2 + 3 * std::size_t{trieView_[at + 1]};
-        if (at > trieView_.size()) throw BadImage{};
-    }
-    auto record = [&](std::uint32_t at) {
-        return at < trieView_.size() && ((starts[at / 64] >> (at % 64)) & 1) != 0;
-    };
-    for (const std::uint32_t root : rootView_)
-        if (root != kNone && !record(root)) throw BadImage{};
-    for (std::size_t at = 0; at < trieView_.size(); at += 2 + 3 * std::size_t{trieView_[at + 1]}) {
-        const std::uint32_t count = trieView_[at + 1];
-        for (std::uint32_t k = 0; k < count; ++k) {
-            std::uint32_t child;
-            std::memcpy(&child, trieView_.data() + at + 2 + count + 2 * k, sizeof child);
-            if (!record(child)) throw BadImage{};
+    // Every term names a row with its dialect bytes, every parent a slot, and
+    // a probe ends at a free slot; a walk moves on a character at each node.
+    bool anyFree = false;
+    for (const Node& node : nodeView_) {
+        if (node.parent == kEmpty) {
+            anyFree = true;
+            continue;
         }
+        if ((node.parent != kRoot && node.parent >= size) ||
+            (node.term != kNoTerm && node.term >= used))
+            throw BadImage{};
     }
+    if (!anyFree) throw BadImage{};
 }
 
 }  // namespace sorivant

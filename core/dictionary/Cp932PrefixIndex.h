@@ -6,9 +6,11 @@
 //
 // A position is tested with a StartFilter keyed by the raw codes of its
 // first one, two and three characters (every code of each character set), and
-// only then looked up: a dense table by the first code, then a trie over the
-// rest of the sources' characters, each keyed by the code Windows writes for
-// it, so that a step reads the input's code and looks it up in one record.
+// only then looked up in a trie over the sources' characters, each keyed by
+// the code Windows writes for it, so that a step reads the input's code and
+// looks it up at once. A node's slot in an open-addressing table is found
+// from a hash of the codes leading to it, which the text alone gives: the
+// probes of a walk do not wait for one another, only their checks do.
 #pragma once
 
 #include <array>
@@ -70,26 +72,36 @@ class Cp932PrefixIndex {
     std::size_t DialectUnmappable(std::uint32_t row) const { return unmappableView_[row]; }
 
   private:
-    static constexpr std::uint32_t kNone = UINT32_MAX;
-    // A node is a record in trie_: the smallest row whose source ends there
-    // (kNoTerm for none), the number of its children, the codes leading to
-    // them in order, then where each child's record starts, in two words. Records are laid
-    // out breadth first, so a walk reads nearby words.
+    // A node: the slot of its parent (kRoot for a first character, kEmpty
+    // for a free slot), the code leading to it, and the smallest row whose
+    // source ends there (kNoTerm for none).
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
+    static constexpr std::uint32_t kRoot = UINT32_MAX - 1;
     static constexpr std::uint16_t kNoTerm = 0xFFFF;
+    struct Node {
+        std::uint32_t parent = kEmpty;
+        std::uint16_t code = 0;
+        std::uint16_t term = kNoTerm;
+    };
+    // The hash of a prefix, given the hash of the prefix before it (0 for
+    // none): its top bits choose where the node's probe starts.
+    static std::uint64_t Extend(std::uint64_t hash, std::uint32_t code) {
+        return (hash ^ code) * 0x9E3779B97F4A7C15ull;
+    }
 
     void Build(const std::vector<DicRow>& rows, std::size_t usedRows);
     void SetFilters(std::u16string_view source, const std::bitset<0x10000>& several);
 
     StartFilter filter_;
-    const std::uint16_t* windows_;      // the code Windows writes for each character
-    std::vector<std::uint32_t> roots_;  // record of each double-byte code, by its slot
-    std::vector<std::uint16_t> trie_;
+    const std::uint16_t* windows_;  // the code Windows writes for each character
+    std::vector<Node> nodes_;
     std::string dialect_;
     std::vector<std::uint32_t> dialectStart_;
     std::vector<std::uint32_t> unmappable_;
     // The arrays above as built, or read from an image; lookups read these.
-    std::span<const std::uint32_t> rootView_;
-    std::span<const std::uint16_t> trieView_;
+    std::span<const Node> nodeView_;
+    std::size_t mask_ = 0;
+    int shift_ = 64;
     std::string_view dialectView_;
     std::span<const std::uint32_t> dialectStartView_;
     std::span<const std::uint32_t> unmappableView_;

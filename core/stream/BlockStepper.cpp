@@ -121,9 +121,10 @@ Cp932Scan BlockStepper::StepByteLines(std::string_view bytes, std::string& out) 
 }
 
 void BlockStepper::StepLines(std::u16string_view text, std::string& out) {
-    std::u16string converted;
-    step_.Step(text, text.size(), converted);
-    EncodeTextAppend(converted, encoding_, out, &unmappable_, Choices());
+    // Nothing is held over here, so the buffer for it serves, kept from block to block.
+    step_.Step(text, text.size(), converted_);
+    EncodeTextAppend(converted_, encoding_, out, &unmappable_, Choices());
+    converted_.clear();
 }
 
 }  // namespace sorivant
