@@ -34,7 +34,7 @@ bool DependsOnInput(std::u16string_view dialect, const std::bitset<0x10000>& sev
 
 Cp932PrefixIndex::Cp932PrefixIndex(const std::vector<DicRow>& rows)
     : windows_(cp932::EncodeTable()) {
-    static_assert(Dictionary::kMaxRows < kNoTerm, "row numbers must fit a record");
+    static_assert(Dictionary::kMaxRows < kNoTerm, "row numbers must fit a node");
     Dictionary::CheckRowCount(rows.size(), "");
     // A row with an empty source is the first to match everywhere it is not
     // beaten, and only copies: the rows after it never win.
@@ -141,11 +141,14 @@ void Cp932PrefixIndex::Build(const std::vector<DicRow>& rows, std::size_t usedRo
             while (nodes_[at].parent != kEmpty &&
                    (nodes_[at].parent != parent || nodes_[at].code != code))
                 at = (at + 1) & mask_;
+            if (parent != kRoot) nodes_[parent].term |= kGoesOn;
             nodes_[at].parent = parent;
             nodes_[at].code = code;
             parent = static_cast<std::uint32_t>(at);
         }
-        nodes_[parent].term = std::min(nodes_[parent].term, static_cast<std::uint16_t>(order[k]));
+        Node& last = nodes_[parent];
+        last.term = static_cast<std::uint16_t>(
+            (last.term & kGoesOn) | std::min<std::uint32_t>(last.term & kNoTerm, order[k]));
     }
 }
 
@@ -185,12 +188,11 @@ Cp932PrefixIndex::Match Cp932PrefixIndex::Find(const unsigned char* p, std::size
             slot = (slot + 1) & mask_;
         }
         i += length;
-        {
-            const std::uint32_t term = nodes[slot].term;
-            const bool better = term < bestRow;
-            bestRow = better ? term : bestRow;
-            bestEnd = better ? i : bestEnd;
-        }
+        const std::uint32_t term = nodes[slot].term & kNoTerm;
+        const bool better = term < bestRow;
+        bestRow = better ? term : bestRow;
+        bestEnd = better ? i : bestEnd;
+        if ((nodes[slot].term & kGoesOn) == 0) break;
         parent = static_cast<std::uint32_t>(slot);
     }
 done:
@@ -242,7 +244,7 @@ Cp932PrefixIndex::Cp932PrefixIndex(ImageReader& image, std::size_t rows)
             continue;
         }
         if ((node.parent != kRoot && node.parent >= size) ||
-            (node.term != kNoTerm && node.term >= used))
+            ((node.term & kNoTerm) != kNoTerm && (node.term & kNoTerm) >= used))
             throw BadImage{};
     }
     if (!anyFree) throw BadImage{};

@@ -74,10 +74,12 @@ class Cp932PrefixIndex {
   private:
     // A node: the slot of its parent (kRoot for a first character, kEmpty
     // for a free slot), the code leading to it, and the smallest row whose
-    // source ends there (kNoTerm for none).
+    // source ends there (kNoTerm for none) with kGoesOn set when a longer
+    // source goes on from it, so that a walk ends at a leaf without a probe.
     static constexpr std::uint32_t kEmpty = UINT32_MAX;
     static constexpr std::uint32_t kRoot = UINT32_MAX - 1;
-    static constexpr std::uint16_t kNoTerm = 0xFFFF;
+    static constexpr std::uint16_t kNoTerm = 0x7FFF;
+    static constexpr std::uint16_t kGoesOn = 0x8000;
     struct Node {
         std::uint32_t parent = kEmpty;
         std::uint16_t code = 0;
