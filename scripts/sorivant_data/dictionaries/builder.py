@@ -258,7 +258,9 @@ class Builder:
             for m in moras:
                 src = fill(src_t, m, where)
                 out = self.source.expand(fill(dia_t, m, where), where)
-                self.context = self.mora_context(src[0], adjective, src_t[1:2]) if kind != "-" else self.te_context(src)
+                # A mora before ば is a conditional's (読め of 読めば), else the form its placeholder names.
+                key = "E" if src_t.startswith("{A}ば") else src_t[1:2]
+                self.context = self.mora_context(src[0], adjective, key) if kind != "-" else self.te_context(src)
                 self.add_with_tails("ending", src, out, tails, where)
             self.context = ""
             if kind != "-":
@@ -280,7 +282,7 @@ class Builder:
     def mora_context(self, mora, adjective, key):
         """A word's stem the mora of an ending row ends (降 of 降らない, 高 of 高くて), so that
         the row is read where it stands; '' when the lexicon has none."""
-        key = (mora, adjective, key if key in ("A", "I") else "A")
+        key = (mora, adjective, key if key in ("A", "I", "E") else "A")
         if key not in self.contexts:
             if adjective:
                 found = [a.stem[:-1] for a in self.adjectives

@@ -33,6 +33,8 @@ TE_WORDS = {("て", "助詞,接続助詞"), ("で", "助詞,接続助詞"), ("�
 # 寒 for く, か, け (寒くて), 嬉 for しく, しかっ, しけれ (嬉しくなって, not 敷く).
 ADJECTIVE = "寒"
 SHIKU_ADJECTIVE = "嬉"
+# The endings after an adjective's い (寒いね、 寒いなあ), which alone read as other words (稲).
+ADJECTIVE_ENDS = ("いね", "いなあ", "いなぁ", "いな。", "いな、", "いな！")
 
 
 def change_at(source, dialect):
@@ -59,7 +61,7 @@ def contexts(row):
     out = [row.context] if row.context else []
     if row.source.startswith(("しく", "しかっ", "しけれ")):
         out.append(SHIKU_ADJECTIVE)
-    if row.source[0] in "くかけ":
+    if row.source[0] in "くかけ" or row.source.startswith(ADJECTIVE_ENDS):
         out.append(ADJECTIVE)
     return out + [""]
 

@@ -90,6 +90,12 @@ class BuildDictionaries(unittest.TestCase):
         self.assertEqual(rows.get("正しく"), "正しゅう")
         # the guard outranks the shorter ～く row, so the polite negative stays
         self.assertEqual(rows.get("正しくありません"), "正しくありません")
+        # a manner's bare ～く stays (小さく頷く) while its other forms convert
+        forms += "kept-ku\t{S}くな\t{u}な\n"
+        _, rows, _ = build({"lexicon/adjectives.tsv": "小さい\tmanner-ku\n", "forms/adjectives.tsv": forms})
+        rows = dict(rows)
+        self.assertNotIn("小さく", rows)
+        self.assertEqual(rows.get("小さくな"), "小そうな")
 
     def test_a_form_two_verbs_spell_alike_stays_standard(self):
         verbs = "通う\tw\taction\n通る\tr\tstate\n"
@@ -150,6 +156,17 @@ class BuildDictionaries(unittest.TestCase):
         self.assertTrue(all(src.endswith("から") for src, _ in dropped))
         self.assertEqual(sum(1 for src, _ in rows if not src.endswith("から")), 6)
 
+    def test_over_the_cap_an_endings_tails_outlast_a_words(self):
+        # かないから serves every verb, 降っているから one verb
+        files = {
+            "lexicon/verbs.tsv": "降る\tr\taction\n",
+            "forms/verbs.tsv": "action\t*\t{TE}いる\t{P}る\tplain\n",
+            "forms/endings.tsv": "@g\tか\ng\t{A}ない\t{A}ん\tplain\n",
+        }
+        _, rows, dropped = build(files, max_rows=3)
+        self.assertEqual(dict(rows), {"降っている": "降りよる", "かないから": "かんけぇ", "かない": "かん"})
+        self.assertEqual(dropped, [("降っているから", "降りよるけぇ")])
+
     def test_language_rules_come_from_the_source(self):
         verbs = "かう\tw\taction\n"
         forms = "*\tw\t{TE}\t{te}\n"
@@ -169,6 +186,11 @@ class BuildDictionaries(unittest.TestCase):
         files = {"lexicon/verbs.tsv": "捨てる\t1\tstate\n", "forms/te-lookalikes.tsv": "ない\tん\nれば\tり${YA}\n"}
         _, rows, _ = build(files)
         self.assertEqual(dict(rows), {"捨てない": "捨てん", "捨てれば": "捨てりゃ"})
+        # an ending MeCab splits unlike the verb (勝|てっ|こ|ない) leaves the word to the row words
+        files = {"lexicon/verbs.tsv": "勝つ\tt\tstate\n", "forms/te-lookalikes.tsv": "ない\tん\nっこない\tやぁせん\tread\n"}
+        b, rows, _ = build(files)
+        self.assertEqual(dict(rows), {"勝てない": "勝てん", "勝てっこない": "勝てやぁせん"})
+        self.assertEqual((b.rows["勝てない"].lemma, b.rows["勝てっこない"].lemma), ("勝てる", ""))
 
     def test_row_map_names_source_line_lemma_and_part_of_speech(self):
         files = {
@@ -225,6 +247,13 @@ class BuildDictionaries(unittest.TestCase):
         _, rows, _ = build(files)
         self.assertIn(("強い", "つえー"), rows)
         self.assertIn(("強いる", "強いる"), rows)
+        # and one that is an adjective of the lexicon would keep its endings from converting (強いから)
+        files["d/vocabulary.tsv"] = ""
+        files["lexicon/adjectives.tsv"] = "強い\n"
+        files["forms/endings.tsv"] = "@p\tい\np\t{A}から\t{A}${KARA}\n"
+        _, rows, _ = build(files)
+        self.assertIn(("強いる", "強いる"), rows)
+        self.assertNotIn(("強い", "強い"), rows)
 
     def test_over_the_cap_the_rarest_lexicon_guards_go_first(self):
         header = "# surface\tpos\tbase\tstem\tcost\tseen\n"
@@ -316,6 +345,9 @@ class BuildDictionaries(unittest.TestCase):
         self.assertEqual(rows["いけないん"], "いけんのん")
         self.assertNotIn("てないから", rows)  # only the tails marked keep
         self.assertNotIn("少ないん", rows)  # a guard is no negative
+        # じゃない said じゃん asks for agreement and takes no negative's tails
+        b, rows, _ = build({**files, "forms/endings.tsv": "-\tいいじゃない\tええじゃん\n"})
+        self.assertEqual(dict(rows), {"いいじゃない": "ええじゃん"})
         # a tail marked keep stays with its row over the cap, before any other tail variant
         _, kept, dropped = build({**files, "forms/endings.tsv": "-\tてない\tとらん\tneg\n"}, max_rows=2)
         self.assertEqual(kept, [("てないん", "とらんのん"), ("てない", "とらん")])
