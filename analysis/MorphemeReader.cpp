@@ -43,10 +43,10 @@ const SharedModel& Model() {
     return shared;
 }
 
-// The fields of an IPAdic feature: 品詞,細分類1,細分類2,細分類3,活用型,活用形,原形,読み,発音,
-// in one pass over it.
-std::array<std::string_view, 9> Fields(const char* feature) {
-    std::array<std::string_view, 9> out{};
+// The fields of an IPAdic feature up to the reading: 品詞,細分類1,細分類2,細分類3,
+// 活用型,活用形,原形,読み (the pronunciation after them is not needed), in one pass.
+std::array<std::string_view, 8> Fields(const char* feature) {
+    std::array<std::string_view, 8> out{};
     if (feature == nullptr) return out;
     std::size_t i = 0;
     const char* from = feature;

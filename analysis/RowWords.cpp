@@ -1,5 +1,6 @@
 #include "analysis/RowWords.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "analysis/MorphemeReader.h"
@@ -30,6 +31,7 @@ RowWords::RowWords(std::vector<RowWord> words, MorphemeReader& reader) : words_(
         if (source.empty()) continue;
         lineEndStarts_[source[0]] = true;
         lineEndRows_[source[0]].push_back(r);
+        longestLineEnd_ = std::max(longestLineEnd_, source.size());
     }
 }
 

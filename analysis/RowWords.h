@@ -27,12 +27,15 @@ class RowWords {
     bool MayEndLineWith(char16_t c) const { return lineEndStarts_[c]; }
     // The rows, in file order, whose line-end form starts with c.
     const std::vector<std::uint32_t>& LineEndRows(char16_t c) const;
+    // The length of the longest line-end form's source, in UTF-16 units.
+    std::size_t LongestLineEnd() const { return longestLineEnd_; }
 
   private:
     std::vector<RowWord> words_;
     std::vector<std::u16string> readings_;
     std::vector<bool> lineEndStarts_ = std::vector<bool>(0x10000);
     std::unordered_map<char16_t, std::vector<std::uint32_t>> lineEndRows_;
+    std::size_t longestLineEnd_ = 0;
 };
 
 using RowWordsPtr = std::shared_ptr<const RowWords>;

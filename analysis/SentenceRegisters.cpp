@@ -93,9 +93,21 @@ bool PlainRequest(const Sentence& s, std::size_t i) {
     return i > 0 && s.words[i - 1]->pos1 == "助詞" && Base(*s.words[i - 1], {"て", "で"});
 }
 
+// Who a request is made to shows in its words, not in a final particle
+// (お大事にしてくださいね is said to a patient).
+bool SaidToAFriend(const Sentence& s) {
+    for (std::size_t i = 0; i < s.words.size(); ++i) {
+        const Morpheme& m = *s.words[i];
+        const bool first = i == 0 || s.words[i - 1]->pos1 == "記号";
+        if (SpokenWord(m) || (m.pos1 == "感動詞" && first) ||
+            (m.pos2 == "代名詞" && Base(m, {"俺", "おれ", "お前", "おまえ", "あんた"})))
+            return true;
+    }
+    return false;
+}
+
 Cue ReadCue(const ReadLine& line, Sentence& s) {
     bool casual = false, written = false, polite = false, guess = false, request = false;
-    bool spoken = false;
     for (std::size_t i = 0; i < s.words.size(); ++i) {
         const Morpheme& m = *s.words[i];
         const Morpheme* next = i + 1 < s.words.size() ? s.words[i + 1] : nullptr;
@@ -114,14 +126,10 @@ Cue ReadCue(const ReadLine& line, Sentence& s) {
                                                    after->pos2 == "終助詞");
         const bool first = i == 0 || s.words[i - 1]->pos1 == "記号";
         casual = casual || Casual(m, surface, next, final, first, endsAfter);
-        // Who a request is made to shows in its words, not in a final particle
-        // (お大事にしてくださいね is said to a patient).
-        spoken = spoken || SpokenWord(m) || (m.pos1 == "感動詞" && first) ||
-                 (m.pos2 == "代名詞" && Base(m, {"俺", "おれ", "お前", "おまえ", "あんた"}));
         written = written || Written(m, surface, next);
     }
     if (polite) return Cue::kPolite;
-    if (request) return spoken ? Cue::kCasual : Cue::kPolite;
+    if (request) return SaidToAFriend(s) ? Cue::kCasual : Cue::kPolite;
     if (casual) return Cue::kCasual;
     if (guess) return Cue::kPolite;
     if (written) return Cue::kWritten;

@@ -9,6 +9,7 @@ namespace sorivant::analysis {
 namespace {
 
 bool IsLineEnd(char16_t c) { return c == u'\n' || c == u'\r'; }
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\u3000' || c == u'\t'; }
 bool IsStop(char16_t c) { return c == u'。' || c == u'！' || c == u'？'; }
 
 }  // namespace
@@ -20,6 +21,7 @@ WordFilter::WordFilter(DictionaryPtr dic, RowWordsPtr words)
 
 void WordFilter::Start(std::u16string_view text) {
     text_ = text;
+    lineFrom_ = lineTo_ = 0;
     pieceRead_ = false;
     morphemes_ = nullptr;
 }
@@ -74,9 +76,7 @@ Register WordFilter::RegisterAt(std::size_t local) {
 }
 
 bool WordFilter::AtLineEnd(std::size_t end) const {
-    while (end < text_.size() &&
-           (text_[end] == u' ' || text_[end] == u'\u3000' || text_[end] == u'\t'))
-        ++end;
+    while (end < text_.size() && IsBlank(text_[end])) ++end;
     return end == text_.size() || IsLineEnd(text_[end]);
 }
 
@@ -92,6 +92,15 @@ bool WordFilter::Allows(std::uint32_t row, std::size_t pos, std::size_t length) 
 
 void WordFilter::OfferForms(std::size_t pos, std::vector<RowForm>& out) {
     if (!words_) return;
+    // Most places stand too far from the end of their line for any form.
+    if (pos < lineFrom_ || pos >= lineTo_) {
+        lineFrom_ = pos;
+        lineTo_ = pos;
+        while (lineTo_ < text_.size() && !IsLineEnd(text_[lineTo_])) ++lineTo_;
+        contentEnd_ = lineTo_;
+        while (contentEnd_ > pos && IsBlank(text_[contentEnd_ - 1])) --contentEnd_;
+    }
+    if (contentEnd_ > pos + words_->LongestLineEnd()) return;
     for (const std::uint32_t row : words_->LineEndRows(text_[pos])) {
         const DicRow& form = (*words_)[row].lineEnd;
         const std::size_t length = form.SourceText.size();

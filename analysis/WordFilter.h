@@ -51,6 +51,9 @@ class WordFilter final : public CandidateFilter {
     std::vector<HeldBack>* heldBack_ = nullptr;
 
     std::u16string_view text_;
+    // For the line-end forms: the line [lineFrom_, lineTo_) asked about last
+    // (from the place asked), and where its text ends before blanks.
+    std::size_t lineFrom_ = 0, lineTo_ = 0, contentEnd_ = 0;
     std::size_t pieceStart_ = 0, pieceEnd_ = 0;  // the piece read, [start, end) of text_
     bool pieceRead_ = false;
     const std::vector<Morpheme>* morphemes_ = nullptr;
