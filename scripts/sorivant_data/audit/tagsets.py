@@ -15,7 +15,7 @@ CLASSES = (
     # Adjectives, and the dependent ones UniDic files as suffixes (やすい, にくい, づらい, がたい, っぽい).
     ("形容詞", (), ("形容詞", "接尾辞,形容詞的")),
     ("助動詞", (), ("助動詞",)),
-    # ない after an adjective's く or a noun (少なくない, 問題ない) is the adjective in both.
+    # IPAdic files the ない of 美しくない and 問題ない as 助動詞, UniDic as the adjective 無い.
     ("助動詞", ("ない",), ("形容詞",)),
     # Particles: the second level decides (から of a reason against から of a place).
     ("助詞,格助詞", (), ("助詞,格助詞",)),
