@@ -180,7 +180,7 @@ class MeCab:
 
     def _reread(self, tokens):
         """Readings both analysers get wrong in a way no row can be blamed for."""
-        tokens = self._te_iru(tokens)
+        tokens = self._negative_after_verb(self._te_iru(tokens))
         if self.unidic:
             return tokens
         # IPAdic reads いい before だろう, です or a sentence's end as 言う; there it is 良い (見るといいだろう).
@@ -190,6 +190,17 @@ class MeCab:
                 if after is None or after.pos1 in ("記号", "助詞", "補助記号") or after.ctype in ("特殊・ダ", "特殊・デス"):
                     tokens[i] = Token("いい", t.start, t.end, ("形容詞", "自立", "", ""), "形容詞・イイ", "基本形",
                                       "いい", "いい")
+        return tokens
+
+    def _negative_after_verb(self, tokens):
+        """The adjective ない never follows a verb: right after one (行なえない) it is the negative."""
+        ctype = "助動詞-ナイ" if self.unidic else "特殊・ナイ"
+        for i, t in enumerate(tokens[1:], 1):
+            before = tokens[i - 1]
+            if (t.pos1 == "形容詞" and t.base in ("ない", "無い") and t.surface.startswith("な")
+                    and before.pos1 == "動詞" and before.end == t.start):
+                tokens[i] = Token(t.surface, t.start, t.end, ("助動詞", "", "", ""), ctype, t.cform, "ない", "ない",
+                                  t.known)
         return tokens
 
     @staticmethod

@@ -81,11 +81,11 @@ class AuditFixture(unittest.TestCase):
         self.assertEqual(shown, wanted)
 
     def test_counts_per_thousand(self):
-        # 63 substitutions change text and one guard row matches; each misfire sentence has one flagged.
+        # 64 substitutions change text and one guard row matches; each misfire sentence has one flagged.
         n = len(expectations())
         flagged = sum(1 for _, k in expectations() if k)
-        self.assertIn(f"文 / sentences: {n}   置き換え / substitutions: 63 ", self.report)
-        self.assertIn(f"flagged substitutions: {flagged} = {1000 * flagged / 63:.2f} / 1000 置き換え", self.report)
+        self.assertIn(f"文 / sentences: {n}   置き換え / substitutions: 64 ", self.report)
+        self.assertIn(f"flagged substitutions: {flagged} = {1000 * flagged / 64:.2f} / 1000 置き換え", self.report)
         self.assertIn("guard rows matched: 1;", self.report)
         self.assertIn(f"疑わしい文 / sentences with a flag: {flagged} = {1000 * flagged / n:.2f} / 1000 文", self.report)
 
@@ -178,7 +178,7 @@ class Runs(unittest.TestCase):
         # The plain scan of the fixture misfires: each analyser flags some of its substitutions.
         for cells in figures:
             if cells[1] == "exact":
-                self.assertEqual(cells[3:5], [str(len(expectations())), "63"])
+                self.assertEqual(cells[3:5], [str(len(expectations())), "64"])
                 self.assertGreater(int(cells[5]), 0)
         self.assertEqual({a for _, a in runs}, set(analysers))
         # Figures only: no sentence of the corpus is shown.
