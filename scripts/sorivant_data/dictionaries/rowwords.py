@@ -34,7 +34,7 @@ TE_WORDS = {("て", "助詞,接続助詞"), ("で", "助詞,接続助詞"), ("�
 ADJECTIVE = "寒"
 SHIKU_ADJECTIVE = "嬉"
 # The endings after an adjective's い (寒いね、 寒いなあ), which alone read as other words (稲).
-ADJECTIVE_ENDS = ("いね", "いなあ", "いなぁ", "いな。", "いな、", "いな！")
+ADJECTIVE_ENDS = ("いね", "いなあ", "いなぁ", "いな。", "いな！")
 
 
 def change_at(source, dialect):
