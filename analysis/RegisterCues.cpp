@@ -12,7 +12,6 @@ bool Base(const Morpheme& m, std::initializer_list<std::string_view> bases) {
 }
 
 bool Kanji(char16_t c) { return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF); }
-bool Latin(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 bool Particle(const Morpheme* m, std::initializer_list<std::string_view> bases) {
     return m != nullptr && m->pos1 == "助詞" && Base(*m, bases);
@@ -28,13 +27,24 @@ bool ThirdPerson(const Morpheme& m) {
 
 // What manuals and screens speak of.
 bool ManualWord(const Morpheme& m) {
+    // clang-format off
     return m.pos1 == "名詞" &&
-           Base(m,
-                {"ファイル",   "フォルダ", "フォルダー", "ディレクトリ", "ログ",       "画面",
-                 "項目",       "値",       "既定",       "引数",         "ボタン",     "メニュー",
-                 "オプション", "コマンド", "形式",       "データ",       "ウィンドウ", "機能",
-                 "ユーザー",   "システム", "パス",       "キー",         "文字列",     "一覧",
-                 "欄",         "行",       "タブ",       "アイコン"});
+           Base(m, {"ファイル", "フォルダ", "フォルダー", "ディレクトリ", "ログ", "画面", "項目",
+                    "値", "既定", "引数", "ボタン", "メニュー", "オプション", "コマンド", "形式",
+                    "データ", "ウィンドウ", "機能", "ユーザー", "システム", "パス", "キー",
+                    "文字列", "一覧", "欄", "行", "タブ", "アイコン", "出力", "入力", "改行",
+                    "行末", "行頭", "空白", "文字", "変数", "関数", "エラー", "警告", "引用符"});
+    // clang-format on
+}
+
+// Verbs of writing that speech says otherwise (行う for する, 用いる for 使う).
+bool WrittenVerb(const Morpheme& m) {
+    // clang-format off
+    return m.pos1 == "動詞" &&
+           Base(m, {"行う", "行なう", "用いる", "述べる", "示す", "有する", "生じる", "除く",
+                    "異なる", "伴う", "及ぼす", "要する", "記す", "至る", "得る", "図る", "求める",
+                    "与える", "満たす", "含む", "基づく"});
+    // clang-format on
 }
 
 // What the cues are tested on, gathered in one pass over the sentence.
@@ -43,7 +53,7 @@ struct Facts {
     bool comma = false, latin = false, number = false, prefix = false;
     int sahenNouns = 0;
     bool sahenVerb = false, passive = false;
-    bool thirdPerson = false, reportSuffix = false, manualWord = false;
+    bool thirdPerson = false, reportSuffix = false, manualWord = false, writtenVerb = false;
     bool nominal = false;      // こと, もの made nouns of a clause
     bool essayEnding = false;  // だろうか, ではない(か), のだ(ろう)
     bool past = false, noun = false;
@@ -69,12 +79,12 @@ Facts Gather(const SentenceWords& s) {
         const std::u16string_view surface = s.line.substr(m.start, m.end - m.start);
         if (m.pos1 == "記号") {
             f.comma = f.comma || surface == u"、" || surface == u"，";
-            f.latin = f.latin || std::any_of(surface.begin(), surface.end(), Latin);
+            f.latin = f.latin || HasLatin(surface);
             continue;
         }
         f.letters += surface.size();
         f.kanji += static_cast<std::size_t>(std::count_if(surface.begin(), surface.end(), Kanji));
-        f.latin = f.latin || std::any_of(surface.begin(), surface.end(), Latin);
+        f.latin = f.latin || HasLatin(surface);
         f.number = f.number || m.pos2 == "数";
         f.prefix =
             f.prefix || (m.pos1 == "接頭詞" && Base(m, {"約", "各", "同", "全", "計", "前", "元"}));
@@ -93,6 +103,7 @@ Facts Gather(const SentenceWords& s) {
                                Base(m, {"率", "数", "化", "性", "者", "額", "量", "費", "層", "局",
                                         "省", "庁", "界", "員", "策", "社", "氏"}));
         f.manualWord = f.manualWord || ManualWord(m);
+        f.writtenVerb = f.writtenVerb || WrittenVerb(m);
         f.karaReason = f.karaReason || (m.pos2 == "接続助詞" && m.base == "から");
         f.nominal =
             f.nominal || (m.pos1 == "名詞" && m.pos2 == "非自立" && Base(m, {"こと", "もの"}));
@@ -159,6 +170,7 @@ constexpr Cue kCues[] = {
      [](const Facts& f) { return f.thirdPerson; }},
     {"a word of manuals (ファイル, 画面, 項目, 既定)", +2,
      [](const Facts& f) { return f.manualWord; }},
+    {"a verb of writing (行う, 用いる, 異なる)", +3, [](const Facts& f) { return f.writtenVerb; }},
     {"a word of manuals (ファイル, 画面, 項目, 既定)", +2,
      [](const Facts& f) { return f.manualWord; }},
     {"こと, もの", +1, [](const Facts& f) { return f.nominal; }},
@@ -180,6 +192,12 @@ constexpr Cue kCues[] = {
 };
 
 }  // namespace
+
+bool HasLatin(std::u16string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    });
+}
 
 bool SpokenWord(const Morpheme& m) {
     if (m.pos1 == "副詞" &&

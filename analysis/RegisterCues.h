@@ -25,6 +25,9 @@ struct SentenceWords {
 // reads as written prose, zero or below as speech.
 int WrittenLean(const SentenceWords& sentence);
 
+// Whether text holds a letter of the Latin alphabet.
+bool HasLatin(std::u16string_view text);
+
 // Words of speech whatever else a sentence holds: すごく, やっぱ, ちゃんと,
 // 全然, めっちゃ, マジ, family terms said to someone (お母さん), いい for よい,
 // みたい, っぽい, ～ちゃん.

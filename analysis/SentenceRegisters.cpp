@@ -33,6 +33,13 @@ constexpr std::size_t kOutside = static_cast<std::size_t>(-1);
 
 bool IsStop(char16_t c) { return c == u'。' || c == u'！' || c == u'？'; }
 bool Opens(char16_t c) { return c == u'「' || c == u'『'; }
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\u3000' || c == u'\t'; }
+
+// The first sentence of a quotation: where it opens.
+std::size_t FirstOfQuote(const std::vector<std::size_t>& quoteOf, std::size_t quote) {
+    return static_cast<std::size_t>(std::find(quoteOf.begin(), quoteOf.end(), quote) -
+                                    quoteOf.begin());
+}
 bool Closes(char16_t c) { return c == u'」' || c == u'』'; }
 
 bool Base(const Morpheme& m, std::initializer_list<std::string_view> bases) {
@@ -49,15 +56,23 @@ bool Formal(const Morpheme& m, const Morpheme* next) {
     return Base(m, {"おる"}) && next != nullptr && next->base == "ます";
 }
 
+// 見よ, 考えよ: a vowel-stem verb's imperative in writing.
+bool WrittenImperative(const Morpheme& m, const Morpheme* prev) {
+    return m.pos2 == "終助詞" && m.base == "よ" && prev != nullptr && prev->pos1 == "動詞" &&
+           prev->ctype == "一段" && prev->cform == "連用形";
+}
+
 // last: m ends the sentence's words; endsAfter: so does the word after m, or
 // only final particles follow it.
-bool Casual(const Morpheme& m, std::u16string_view surface, const Morpheme* next, bool last,
-            bool first, bool endsAfter) {
-    // か alone asks in every register (ますか, だろうか); the other final particles are spoken.
-    if (m.pos2 == "終助詞" && m.base != "か") return true;
+bool Casual(const Morpheme& m, std::u16string_view surface, const Morpheme* prev,
+            const Morpheme* next, bool last, bool first, bool endsAfter) {
+    // か alone asks in every register (ますか, だろうか); the other final particles are
+    // spoken, but for the よ of a written imperative IPAdic reads apart (してみよ).
+    if (m.pos2 == "終助詞" && m.base != "か" && !WrittenImperative(m, prev)) return true;
     if (m.pos2 == "副助詞／並立助詞／終助詞" && last && m.base != "か") return true;
     // An interjection stands first or apart (ほら、ねえ！), not in a clause.
-    if (m.pos1 == "感動詞" && (first || last)) return true;
+    // IPAdic takes some words in Latin letters for interjections (input, x).
+    if (m.pos1 == "感動詞" && (first || last) && !HasLatin(surface)) return true;
     if (surface == u"！" || surface == u"？") return true;
     if (m.pos1 == "助動詞" && m.base == "じゃん") return true;
     if (m.pos1 == "名詞" && m.pos2 == "代名詞" &&
@@ -66,14 +81,16 @@ bool Casual(const Morpheme& m, std::u16string_view surface, const Morpheme* next
     if (m.pos1 == "動詞" && m.pos2 == "非自立" &&
         Base(m, {"ちゃう", "じゃう", "てる", "でる", "とく", "どく", "ちまう", "じまう"}))
         return true;
-    if (m.pos1 == "助詞" && Base(m, {"じゃ", "ちゃ", "けど", "って"}))
-        return true;  // では, ては, けれど and と said short
+    // では, ては, けれど and と said short; not the って IPAdic reads into したがって.
+    if (m.pos1 == "助詞" && Base(m, {"じゃ", "ちゃ", "けど", "って"}) &&
+        !(m.base == "って" && prev != nullptr && prev->pos1 == "助詞"))
+        return true;
     if (m.cform.find("縮約") != std::string_view::npos) return true;  // なきゃ, ちゃ
     if (m.pos2 == "非自立" && surface == u"ん" && next != nullptr && next->ctype == "特殊・ダ")
         return true;
     // ください asks in every register; PlainRequest tells which.
     if (m.cform.starts_with("命令") && m.cform != "命令ｙｏ" &&
-        !Base(m, {"くださる", "いらっしゃる"}))
+        !Base(m, {"くださる", "下さる", "いらっしゃる"}))
         return true;
     // An invitation ends its sentence (行こう。行こうよ); しようとする only intends.
     return m.cform == "未然ウ接続" && next != nullptr && Base(*next, {"う", "よう"}) && endsAfter;
@@ -119,13 +136,15 @@ Cue ReadCue(const ReadLine& line, Sentence& s) {
         else if ((m.pos1 == "助動詞" && Base(m, {"です", "ます"})) ||
                  (m.pos1 == "動詞" && Base(m, {"いらっしゃる"})))
             polite = true;
-        else if (m.pos1 == "動詞" && m.base == "くださる")
+        else if (m.pos1 == "動詞" && Base(m, {"くださる", "下さる"}))
             (PlainRequest(s, i) ? request : polite) = true;
         const Morpheme* after = i + 2 < s.words.size() ? s.words[i + 2] : nullptr;
         const bool endsAfter = next != nullptr && (after == nullptr || after->pos1 == "記号" ||
                                                    after->pos2 == "終助詞");
         const bool first = i == 0 || s.words[i - 1]->pos1 == "記号";
-        casual = casual || Casual(m, surface, next, final, first, endsAfter);
+        const Morpheme* prev = i > 0 ? s.words[i - 1] : nullptr;
+        casual = casual || Casual(m, surface, prev, next, final, first, endsAfter);
+        written = written || WrittenImperative(m, prev);
         written = written || Written(m, surface, next);
     }
     if (polite) return Cue::kPolite;
@@ -169,30 +188,57 @@ std::vector<Register> SentenceRegisters(const ReadLine& line) {
     std::vector<std::size_t> at(text.size());
     std::vector<Sentence> sentences{{kOutside, {}}};
     std::vector<std::size_t> open;  // the sentence each open quotation was entered from
+    std::vector<std::size_t> openQuotes;
+    // Each quotation: whether it is someone's words (「…」と言った, or a line
+    // of dialogue on its own) rather than a term or an emphasis inside the
+    // sentence (「しない」点に注意, 『吾輩は猫である』を読む).
+    std::vector<bool> said;
+    std::vector<std::size_t> quoteOf{kOutside}, startOf{0};  // per sentence
     std::size_t current = 0;
+    const auto startsItsSentence = [&](std::size_t parent, std::size_t opening) {
+        for (std::size_t k = startOf[parent]; k < opening; ++k)
+            if (at[k] == parent && !IsBlank(text[k]) && !Opens(text[k]) && !Closes(text[k]))
+                return false;
+        return true;
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         at[i] = current;
         if (Opens(c)) {
             open.push_back(current);
+            openQuotes.push_back(said.size());
+            said.push_back(true);
             sentences.push_back({current, {}});
+            quoteOf.push_back(openQuotes.back());
+            startOf.push_back(i);
             current = sentences.size() - 1;
         } else if (Closes(c) && !open.empty()) {
             at[i] = current = open.back();
+            std::size_t next = i + 1;
+            while (next < text.size() && IsBlank(text[next])) ++next;
+            const char16_t after = next < text.size() ? text[next] : u'\n';
+            const std::size_t quote = openQuotes.back();
+            const std::size_t opening = startOf[FirstOfQuote(quoteOf, quote)];
+            said[quote] = after == u'と' || after == u'っ' ||
+                          ((after == u'\n' || IsStop(after) || Opens(after) || Closes(after)) &&
+                           startsItsSentence(current, opening));
             open.pop_back();
+            openQuotes.pop_back();
         } else if (IsStop(c) && (i + 1 == text.size() || !IsStop(text[i + 1]))) {
             sentences.push_back({sentences[current].parent, {}});
+            quoteOf.push_back(quoteOf[current]);
+            startOf.push_back(i + 1);
             current = sentences.size() - 1;
         }
     }
     for (const Morpheme& m : line.morphemes)
         if (m.start < text.size()) sentences[at[m.start]].words.push_back(&m);
-    // A quotation of a mere term (「保存」を押す) is no one's speech: its words
-    // are the sentence's that quotes it.
+    // A quotation of a mere term (「保存」を押す), or one inside the sentence
+    // that no one says, is read with the sentence that quotes it.
     for (std::size_t i = sentences.size(); i-- > 0;) {
         Sentence& s = sentences[i];
         if (s.parent == kOutside || s.words.empty()) continue;
-        if (!Term(s)) {
+        if (said[quoteOf[i]] && !Term(s)) {
             sentences[s.parent].quotesSpeech = true;
             continue;
         }

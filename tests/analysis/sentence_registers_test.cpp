@@ -92,6 +92,16 @@ TEST(SentenceRegisters, ReadsEachSentenceFromItsWords) {
         {"しばらくお待ちください。", "しばらく", kPolite},
         {"お大事にしてくださいね。", "お大事", kPolite},
         {"いらっしゃいませ。", "いらっしゃい", kPolite},
+        {"設定を確かめて下さい。", "設定", kPolite},
+        // Not the spoken markers IPAdic may read there.
+        {"input または output を指定しない場合、両方の暗号化を停止する。", "両方", kWritten},
+        {"snmpconf を実行してみよ。", "実行", kWritten},
+        {"(したがって rcfile は使われなかった)", "rcfile", kWritten},
+        // A quotation inside a sentence that no one says is the sentence's.
+        {"POSIX スレッド API はエラーの場合に errno を設定「しない」点に注意すること。", "しない",
+         kWritten},
+        {"「もう帰ろうよ」", "もう", kCasual},
+        {"彼は「もう帰ろう」とつぶやいた。", "もう", kCasual},
         // Each sentence on its own.
         {"とても寒いです。とても寒いよ。", "寒いよ", kCasual},
         {"とても寒いよ。とても寒いです。", "寒いです", kPolite},
