@@ -304,8 +304,7 @@ class WordMatcher:
         if row.pos.startswith("形容詞") and row.lemma.endswith("ない") and parts[-1].surface == "ない" and (
                 parts[-1].pos1 == "助動詞"):
             return True  # a verb's negative become an adjective: つまら + ない, やむ + を + 得 + ない
-        return same_pos(row.pos, head, self.unidic, row.lemma) if self.unidic else (
-            head.pos1 == (row.pos.split(",")[0].strip() if row.pos else head.pos1))
+        return same_pos(row.pos, head, self.unidic, row.lemma)
 
     @staticmethod
     def spelled_alike(lemma, t):
