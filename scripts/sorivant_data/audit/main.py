@@ -64,6 +64,8 @@ def parse(argv):
     if args.mecab_dic and len(args.analysers) > 1:
         p.error("--mecab-dic names the folder of one analyser")
     if args.figures_only:
+        if args.findings or args.sentences_out:
+            p.error("--figures-only shows no sentence: --findings and --sentences-out would write them")
         args.examples = args.offenders = 0
     return args
 

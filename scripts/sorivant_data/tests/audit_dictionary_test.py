@@ -37,7 +37,7 @@ def expectations(unidic=False):
     return out
 
 
-def audit(folder, *args, dic=None, exact=True):
+def audit(folder, *args, dic=None, exact=True, write_findings=True):
     """Runs the tool on the fixture sentences; (exit code, report, stderr, kinds found per sentence).
     The plain scan by default: the fixture's rows misfire there, which the audit must find."""
     corpus = os.path.join(folder, "corpus.txt")
@@ -45,7 +45,8 @@ def audit(folder, *args, dic=None, exact=True):
         f.writelines(s + "\n" for s, _ in expectations())
     findings = os.path.join(folder, "findings.tsv")
     done = subprocess.run([sys.executable, "-B", TOOL, "-d", dic or os.path.join(FIXTURE, "fixture.dic"),
-                           "--findings", findings, corpus, *(["--exact"] if exact else []), *args],
+                           *(["--findings", findings] if write_findings else []), corpus,
+                           *(["--exact"] if exact else []), *args],
                           capture_output=True, text=True)
     found = {}
     if os.path.exists(findings):
@@ -168,7 +169,9 @@ class Runs(unittest.TestCase):
         analysers = ["IPAdic", "UniDic"] if both else ["IPAdic"]
         with tempfile.TemporaryDirectory() as tmp:
             code, report, errors, _ = audit(tmp, "--mode", "both", "--analyser", "both" if both else "ipadic",
-                                            "--figures-only", exact=False)
+                                            "--figures-only", exact=False, write_findings=False)
+        with tempfile.TemporaryDirectory() as tmp:
+            audit(tmp, "--mode", "both", "--analyser", "both" if both else "ipadic", exact=False)
             with open(os.path.join(tmp, "findings.tsv"), encoding="utf-8") as f:
                 runs = {tuple(line.rstrip("\n").split("\t")[11:13]) for line in f if not line.startswith("#")}
         self.assertEqual(code, 0, errors)
@@ -201,11 +204,14 @@ class Runs(unittest.TestCase):
                          [("2", "2", "2", misfires + ":"), ("1", "1", "0", right + ":")])
 
     def test_contradicting_options_are_refused(self):
-        for args in (["--exact", "--mode", "default"], ["--unidic", "--analyser", "ipadic"]):
+        cases = [(["--exact", "--mode", "default"], "contradicts"), (["--unidic", "--analyser", "ipadic"], "contradicts"),
+                 (["--figures-only"], "shows no sentence")]  # audit() asks for --findings
+        for args, message in cases:
             with self.subTest(args=args), tempfile.TemporaryDirectory() as tmp:
-                code, _, errors, _ = audit(tmp, *args, exact=False)
+                code, _, errors, found = audit(tmp, *args, exact=False)
                 self.assertEqual(code, 2)
-                self.assertIn("contradicts", errors)
+                self.assertIn(message, errors)
+                self.assertEqual(found, {})
 
 
 class Thresholds(unittest.TestCase):
