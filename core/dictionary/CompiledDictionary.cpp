@@ -30,25 +30,32 @@ struct Header {
 static_assert(sizeof(Header) == 64);
 
 // Damage, not tampering, is what the checksum is for (the checks on every
-// array keep a forged image from reading astray): four independent lanes of
-// a multiply-rotate hash, fast over a megabyte.
+// array keep a forged image from reading astray): eight lanes of running
+// sums and sums of sums (Fletcher's), which catch a changed, lost or moved
+// word, are only additions the compiler spreads over vector registers, and
+// are mixed at the end.
 std::uint64_t Checksum(std::string_view bytes) {
-    constexpr std::uint64_t kPrime = 0x9E3779B97F4A7C15ull;
-    std::uint64_t lanes[4] = {1, 2, 3, 4};
+    constexpr std::size_t kLanes = 8;
+    std::uint64_t sum[kLanes] = {}, sumOfSums[kLanes] = {};
     std::size_t i = 0;
-    auto mix = [&](std::uint64_t& lane, std::uint64_t word) {
-        lane ^= word * 0xC2B2AE3D27D4EB4Full;
-        lane = (lane << 31 | lane >> 33) * kPrime;
-    };
-    for (; i + 32 <= bytes.size(); i += 32)
-        for (int k = 0; k < 4; ++k) {
-            std::uint64_t w;
-            std::memcpy(&w, bytes.data() + i + 8 * k, sizeof w);
-            mix(lanes[k], w);
+    for (; i + 8 * kLanes <= bytes.size(); i += 8 * kLanes)
+        for (std::size_t k = 0; k < kLanes; ++k) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + i + 8 * k, sizeof word);
+            sum[k] += word;
+            sumOfSums[k] += sum[k];
         }
-    for (; i < bytes.size(); ++i) mix(lanes[i % 4], static_cast<unsigned char>(bytes[i]) + 1);
+    for (std::size_t k = 0; i < bytes.size(); ++i, k = (k + 1) % kLanes) {
+        sum[k] += static_cast<unsigned char>(bytes[i]) + 1;
+        sumOfSums[k] += sum[k];
+    }
+    constexpr std::uint64_t kPrime = 0x9E3779B97F4A7C15ull;
     std::uint64_t h = bytes.size();
-    for (const std::uint64_t lane : lanes) mix(h, lane);
+    auto mix = [&](std::uint64_t word) {
+        h ^= word * 0xC2B2AE3D27D4EB4Full;
+        h = (h << 31 | h >> 33) * kPrime;
+    };
+    for (std::size_t k = 0; k < kLanes; ++k) mix(sum[k]), mix(sumOfSums[k]);
     return h ^ (h >> 29);
 }
 

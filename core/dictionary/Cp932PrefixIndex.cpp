@@ -126,10 +126,11 @@ void Cp932PrefixIndex::Build(const std::vector<DicRow>& rows, std::size_t usedRo
                      key.begin());
         previous = key;
     }
-    // At most half full, so that a probe for a prefix no source has ends soon.
+    // At most two thirds full: small enough to stay in the cache, with
+    // probes for a prefix no source has still short.
     std::size_t size = 16;
     shift_ = 60;
-    while (size < 2 * count) size *= 2, --shift_;
+    while (2 * size < 3 * count) size *= 2, --shift_;
     mask_ = size - 1;
     nodes_.assign(size, Node{});
     for (std::size_t k = 0; k < keys.size(); ++k) {
