@@ -1,5 +1,7 @@
 #include "lib/DictionaryCache.h"
 
+#include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "core/dictionary/CompiledDictionary.h"
@@ -7,6 +9,20 @@
 #include "os/SafeReplace.h"
 
 namespace sorivant {
+namespace {
+
+// A dictionary's rows are read from its image by the first thread that asks.
+class CallOnce : public OnceGate {
+  public:
+    void Run(void (*work)(const void*), const void* arg) const override {
+        std::call_once(once_, work, arg);
+    }
+
+  private:
+    mutable std::once_flag once_;
+};
+
+}  // namespace
 
 std::optional<std::filesystem::path> DictionaryCacheFolder(const EnvironmentLookup& env) {
     auto absolute = [&](std::string_view name) -> std::optional<std::filesystem::path> {
@@ -31,7 +47,8 @@ DictionaryPtr ParseThroughCache(std::string_view bytes, const std::string& name,
     {
         auto mapped = std::make_shared<const MappedFile>(image);
         const std::string_view bytes = mapped->Bytes();
-        if (DictionaryPtr dic = CompiledDictionary::Read(std::move(mapped), bytes, key, name))
+        if (DictionaryPtr dic = CompiledDictionary::Read(std::move(mapped), bytes, key, name,
+                                                         std::make_unique<const CallOnce>()))
             return dic;
     }
     DictionaryPtr dic = ParseDictionary(bytes, name);

@@ -119,7 +119,8 @@ void CompiledDictionary::Seal(std::string& image) {
 }
 
 DictionaryPtr CompiledDictionary::Read(std::shared_ptr<const void> holder, std::string_view image,
-                                       const Digest256& key, const std::string& fileName) {
+                                       const Digest256& key, const std::string& fileName,
+                                       std::unique_ptr<const OnceGate> gate) {
     if (image.size() < sizeof(Header)) return nullptr;
     Header header;
     std::memcpy(&header, image.data(), sizeof header);
@@ -145,35 +146,32 @@ DictionaryPtr CompiledDictionary::Read(std::shared_ptr<const void> holder, std::
         const auto lengths = in.View<std::uint32_t>(2 * Dictionary::kMaxRows);
         const auto text = in.View<char16_t>(Dictionary::kMaxFileBytes);
         if (lengths.size() % 2 != 0) return nullptr;
-        std::vector<DicRow> rows(lengths.size() / 2);
-        std::size_t at = 0;
-        auto take = [&](std::u16string& part, std::uint32_t n) {
-            if (n > text.size() - at) throw BadImage{};
-            part.assign(text.data() + at, n);
-            at += n;
-        };
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            take(rows[r].SourceText, lengths[2 * r]);
-            take(rows[r].DialectText, lengths[2 * r + 1]);
-            Dictionary::CheckRow(rows[r], r + 1, fileName);
+        const std::size_t rows = lengths.size() / 2;
+        // The rows are read from the text only when asked for: here only
+        // their lengths are checked, against the text and the rule on rows.
+        std::uint64_t units = 0;
+        for (std::size_t r = 0; r < rows; ++r) {
+            Dictionary::CheckRowLengths(lengths[2 * r], lengths[2 * r + 1], r + 1, fileName);
+            units += std::uint64_t{lengths[2 * r]} + lengths[2 * r + 1];
         }
-        if (at != text.size()) return nullptr;
+        if (units != text.size()) return nullptr;
 
-        const auto sameSource = in.View<std::uint32_t>(rows.size());
-        if (sameSource.size() != rows.size()) return nullptr;
+        const auto sameSource = in.View<std::uint32_t>(rows);
+        if (sameSource.size() != rows) return nullptr;
         // Each link leads further down, so following them ends.
         for (std::uint32_t r = 0; r < sameSource.size(); ++r)
             if (sameSource[r] != PrefixIndex::kNoRow &&
-                (sameSource[r] <= r || sameSource[r] >= rows.size()))
+                (sameSource[r] <= r || sameSource[r] >= rows))
                 return nullptr;
         const auto lineEnds = in.Value<std::uint8_t>();
         if (lineEnds > 1) return nullptr;
-        auto index = std::make_unique<PrefixIndex>(in, rows.size());
-        auto cp932Index = std::make_unique<Cp932PrefixIndex>(in, rows.size());
+        auto index = std::make_unique<PrefixIndex>(in, rows);
+        auto cp932Index = std::make_unique<Cp932PrefixIndex>(in, rows);
         if (!in.AtEnd()) return nullptr;
-        return DictionaryPtr(new Dictionary(std::move(rows), std::move(report), std::move(index),
-                                            std::move(cp932Index), sameSource, lineEnds == 1,
-                                            std::move(holder)));
+        return DictionaryPtr(
+            new Dictionary(ImageRows{lengths, std::u16string_view(text.data(), text.size())},
+                           std::move(report), std::move(index), std::move(cp932Index), sameSource,
+                           lineEnds == 1, std::move(holder), std::move(gate)));
     } catch (const BadImage&) {
         return nullptr;
     } catch (const DictionaryError&) {

@@ -31,9 +31,11 @@ class CompiledDictionary {
     // The dictionary image holds, its report naming fileName; null when the
     // image is cut short, of another version or key, or damaged anywhere.
     // The dictionary reads its indexes in image, in place, and keeps holder,
-    // whatever keeps image's bytes, as long as it lives.
+    // whatever keeps image's bytes, as long as it lives. With gate, its rows
+    // are read from the image when DicTable is first asked for, else at once.
     static DictionaryPtr Read(std::shared_ptr<const void> holder, std::string_view image,
-                              const Digest256& key, const std::string& fileName);
+                              const Digest256& key, const std::string& fileName,
+                              std::unique_ptr<const OnceGate> gate = nullptr);
     static DictionaryPtr Read(std::string image, const Digest256& key, const std::string& fileName);
 };
 

@@ -17,13 +17,18 @@ void Dictionary::CheckRowCount(std::size_t rows, const std::string& file) {
 }
 
 void Dictionary::CheckRow(const DicRow& row, std::size_t line, const std::string& file) {
+    CheckRowLengths(row.SourceText.size(), row.DialectText.size(), line, file);
+}
+
+void Dictionary::CheckRowLengths(std::size_t source, std::size_t dialect, std::size_t line,
+                                 const std::string& file) {
     // Such a row would insert text forever without consuming any.
-    if (row.SourceText.empty() && !row.DialectText.empty())
+    if (source == 0 && dialect != 0)
         throw DictionaryError(DictionaryError::Why::EmptySource, file, line);
 }
 
 Dictionary::Dictionary(std::vector<DicRow> rows, LoadReport report)
-    : rows_(std::move(rows)), report_(std::move(report)) {
+    : rows_(std::move(rows)), rowCount_(rows_.size()), report_(std::move(report)) {
     CheckRowCount(rows_.size(), report_.file);
     for (std::size_t i = 0; i < rows_.size(); ++i) CheckRow(rows_[i], i + 1, report_.file);
     for (const DicRow& row : rows_) {
@@ -42,20 +47,39 @@ Dictionary::Dictionary(std::vector<DicRow> rows, LoadReport report)
     sameSourceView_ = sameSource_;
 }
 
-Dictionary::Dictionary(std::vector<DicRow> rows, LoadReport report,
-                       std::unique_ptr<PrefixIndex> index,
+Dictionary::Dictionary(ImageRows rows, LoadReport report, std::unique_ptr<PrefixIndex> index,
                        std::unique_ptr<Cp932PrefixIndex> cp932Index,
                        std::span<const std::uint32_t> sameSource, bool sourcesHoldLineEnds,
-                       std::shared_ptr<const void> image)
+                       std::shared_ptr<const void> image, std::unique_ptr<const OnceGate> gate)
     : image_(std::move(image)),
-      rows_(std::move(rows)),
+      rowCount_(rows.lengths.size() / 2),
+      imageRows_(rows),
+      gate_(std::move(gate)),
       report_(std::move(report)),
       index_(std::move(index)),
       cp932Index_(std::move(cp932Index)),
       sameSourceView_(sameSource),
       sourcesHoldLineEnds_(sourcesHoldLineEnds) {
-    for (const DicRow& row : rows_)
-        longestSource_ = std::max(longestSource_, row.SourceText.size());
+    for (std::size_t r = 0; r < rowCount_; ++r)
+        longestSource_ = std::max<std::size_t>(longestSource_, rows.lengths[2 * r]);
+    if (!gate_) ReadRows(this);
+}
+
+void Dictionary::ReadRows(const void* dictionary) {
+    const auto& dic = *static_cast<const Dictionary*>(dictionary);
+    if (dic.rows_.size() == dic.rowCount_) return;
+    std::vector<DicRow> rows;
+    rows.reserve(dic.rowCount_);
+    const std::span<const std::uint32_t> lengths = dic.imageRows_.lengths;
+    const std::u16string_view text = dic.imageRows_.text;
+    for (std::size_t r = 0, at = 0; r < dic.rowCount_; ++r) {
+        const std::u16string_view source = text.substr(at, lengths[2 * r]);
+        at += source.size();
+        const std::u16string_view dialect = text.substr(at, lengths[2 * r + 1]);
+        at += dialect.size();
+        rows.push_back({std::u16string(source), std::u16string(dialect)});
+    }
+    dic.rows_ = std::move(rows);
 }
 
 Dictionary::~Dictionary() = default;

@@ -54,6 +54,22 @@ struct LoadReport {
     std::vector<std::size_t> cutLines;  // 1-based lines whose dialect text was cut short
 };
 
+// Runs work(arg) once, however many threads ask at the same time, each
+// call returning only when it has run. The core has no threads: whoever
+// shares a dictionary between threads supplies one (lib/ does).
+class OnceGate {
+  public:
+    virtual ~OnceGate() = default;
+    virtual void Run(void (*work)(const void*), const void* arg) const = 0;
+};
+
+// The rows a compiled image holds: each row's source and dialect lengths,
+// then all their text, row after row.
+struct ImageRows {
+    std::span<const std::uint32_t> lengths;
+    std::u16string_view text;
+};
+
 class Dictionary {
   public:
     static constexpr std::size_t kMaxRows = 10000;
@@ -72,8 +88,13 @@ class Dictionary {
     Dictionary(const Dictionary&) = delete;
     Dictionary& operator=(const Dictionary&) = delete;
 
-    const std::vector<DicRow>& DicTable() const { return rows_; }
-    std::size_t DicCount() const { return rows_.size(); }
+    // An image's rows are read into the table the first time it is asked
+    // for (a conversion of code page 932 bytes never asks).
+    const std::vector<DicRow>& DicTable() const {
+        if (gate_) gate_->Run(&Dictionary::ReadRows, this);
+        return rows_;
+    }
+    std::size_t DicCount() const { return rowCount_; }
 
     // Index (0-based) of the first row in file order whose SourceText is a
     // prefix of rest, searched only when rest starts with a double-byte
@@ -103,18 +124,26 @@ class Dictionary {
     // The one rule on a row's contents: a row with an empty source and a
     // non-empty dialect text is refused, naming file and line.
     static void CheckRow(const DicRow& row, std::size_t line, const std::string& file);
+    // The same rule for a row of these lengths.
+    static void CheckRowLengths(std::size_t source, std::size_t dialect, std::size_t line,
+                                const std::string& file);
 
   private:
     friend class CompiledDictionary;
-    // A dictionary whose indexes were built before, trusted as they are; they
-    // and sameSource may point into image, which it keeps.
-    Dictionary(std::vector<DicRow> rows, LoadReport report, std::unique_ptr<PrefixIndex> index,
+    // A dictionary whose rows and indexes were made before, trusted as they
+    // are; they and sameSource may point into image, which it keeps. With
+    // gate, the rows are read only when the table is first asked for.
+    Dictionary(ImageRows rows, LoadReport report, std::unique_ptr<PrefixIndex> index,
                std::unique_ptr<Cp932PrefixIndex> cp932Index,
                std::span<const std::uint32_t> sameSource, bool sourcesHoldLineEnds,
-               std::shared_ptr<const void> image);
+               std::shared_ptr<const void> image, std::unique_ptr<const OnceGate> gate);
+    static void ReadRows(const void* dictionary);
 
     std::shared_ptr<const void> image_;
-    std::vector<DicRow> rows_;
+    mutable std::vector<DicRow> rows_;  // filled once, through gate_ when there is one
+    std::size_t rowCount_ = 0;
+    ImageRows imageRows_;
+    std::unique_ptr<const OnceGate> gate_;
     LoadReport report_;
     std::unique_ptr<PrefixIndex> index_;
     std::unique_ptr<Cp932PrefixIndex> cp932Index_;

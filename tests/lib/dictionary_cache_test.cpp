@@ -2,6 +2,8 @@
 // same dictionary whatever state the cache is in, and a cache left whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -167,6 +169,28 @@ TEST_F(DictionaryCache, LoadsAtOnceNeverSeeOrLeaveAPartImage) {
     ExpectLoadsAsParsed("the load after the race");
 #endif
     ExpectGoodImage("after the race");
+}
+
+TEST_F(DictionaryCache, ThreadsFirstAskingForAnImagesRowsAtOnceAllGetThemWhole) {
+    ExpectLoadsAsParsed("writes the image");
+    for (int round = 0; round < 20; ++round) {
+        const DictionaryPtr dic = ParseThroughCache(bytes, "x.dic", folder);
+        ASSERT_TRUE(dic);
+        std::vector<std::thread> readers;
+        std::vector<int> whole(8, 0);
+        for (int t = 0; t < 8; ++t)
+            readers.emplace_back([&, t] {
+                const std::vector<DicRow>& rows = dic->DicTable();
+                whole[t] = rows.size() == parsed->DicCount() &&
+                           std::equal(rows.begin(), rows.end(), parsed->DicTable().begin(),
+                                      [](const DicRow& a, const DicRow& b) {
+                                          return a.SourceText == b.SourceText &&
+                                                 a.DialectText == b.DialectText;
+                                      });
+            });
+        for (std::thread& t : readers) t.join();
+        for (int t = 0; t < 8; ++t) EXPECT_EQ(whole[t], 1) << "round " << round << ", thread " << t;
+    }
 }
 
 TEST(DictionaryFilesCache, LoadDictionaryFileUsesTheTestsOwnCacheFolder) {
