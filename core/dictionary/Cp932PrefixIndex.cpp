@@ -42,20 +42,24 @@ Cp932PrefixIndex::Cp932PrefixIndex(const std::vector<DicRow>& rows)
         std::find_if(rows.begin(), rows.end(),
                      [](const DicRow& row) { return row.SourceText.empty(); }) -
         rows.begin());
-    dialectStart_.reserve(used + 1);
-    unmappable_.reserve(used);
+    dialectPlaces_.reserve(used);
     for (std::size_t r = 0; r < used; ++r) {
-        dialectStart_.push_back(static_cast<std::uint32_t>(dialect_.size()));
+        const std::size_t start = dialect_.size();
         std::size_t lost = 0;
         EncodeCp932Append(rows[r].DialectText, dialect_, &lost);
-        unmappable_.push_back(static_cast<std::uint32_t>(lost));
+        // A file's dialect texts are a few dozen bytes; rows built in memory
+        // with longer ones are converted through the decoded text.
+        const std::size_t length = dialect_.size() - start;
+        if (length > UINT16_MAX || lost > UINT16_MAX) usable_ = false;
+        dialectPlaces_.push_back(
+            {static_cast<std::uint32_t>(start),
+             static_cast<std::uint16_t>(std::min<std::size_t>(length, UINT16_MAX)),
+             static_cast<std::uint16_t>(std::min<std::size_t>(lost, UINT16_MAX))});
     }
-    dialectStart_.push_back(static_cast<std::uint32_t>(dialect_.size()));
     Build(rows, used);
     nodeView_ = nodes_;
     dialectView_ = dialect_;
-    dialectStartView_ = dialectStart_;
-    unmappableView_ = unmappable_;
+    dialectPlaceView_ = dialectPlaces_;
 }
 
 void Cp932PrefixIndex::SetFilters(std::u16string_view source, const std::bitset<0x10000>& several) {
@@ -209,8 +213,7 @@ void Cp932PrefixIndex::Save(ImageWriter& image) const {
     filter_.Save(image);
     image.Array(nodeView_);
     image.Array(dialectView_);
-    image.Array(dialectStartView_);
-    image.Array(unmappableView_);
+    image.Array(dialectPlaceView_);
     image.Value<std::uint8_t>(usable_ ? 1 : 0);
 }
 
@@ -225,17 +228,15 @@ Cp932PrefixIndex::Cp932PrefixIndex(ImageReader& image, std::size_t rows)
     for (std::size_t s = size; s > 1; s >>= 1) --shift_;
     const std::span<const char> dialect = image.View<char>(std::size_t{1} << 26);
     dialectView_ = std::string_view(dialect.data(), dialect.size());
-    dialectStartView_ = image.View<std::uint32_t>(rows + 1);
-    unmappableView_ = image.View<std::uint32_t>(rows);
+    dialectPlaceView_ = image.View<DialectPlace>(rows);
     const auto usable = image.Value<std::uint8_t>();
     if (usable > 1) throw BadImage{};
     usable_ = usable == 1;
 
-    const std::size_t used = unmappableView_.size();
-    if (dialectStartView_.size() != used + 1 || dialectStartView_.front() != 0 ||
-        dialectStartView_.back() != dialectView_.size() ||
-        !std::is_sorted(dialectStartView_.begin(), dialectStartView_.end()))
-        throw BadImage{};
+    const std::size_t used = dialectPlaceView_.size();
+    for (const DialectPlace& place : dialectPlaceView_)
+        if (place.start > dialectView_.size() || place.length > dialectView_.size() - place.start)
+            throw BadImage{};
     // Every term names a row with its dialect bytes, every parent a slot, and
     // a probe ends at a free slot; a walk moves on a character at each node.
     bool anyFree = false;

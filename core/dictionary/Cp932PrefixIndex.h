@@ -66,10 +66,12 @@ class Cp932PrefixIndex {
     // The row's dialect text in code page 932 ("?" for what it cannot hold),
     // and how many characters became "?".
     std::string_view DialectBytes(std::uint32_t row) const {
-        return dialectView_.substr(dialectStartView_[row],
-                                   dialectStartView_[row + 1] - dialectStartView_[row]);
+        const DialectPlace& place = dialectPlaceView_[row];
+        return dialectView_.substr(place.start, place.length);
     }
-    std::size_t DialectUnmappable(std::uint32_t row) const { return unmappableView_[row]; }
+    std::size_t DialectUnmappable(std::uint32_t row) const {
+        return dialectPlaceView_[row].unmappable;
+    }
 
   private:
     // A node: the slot of its parent (kRoot for a first character, kEmpty
@@ -97,16 +99,21 @@ class Cp932PrefixIndex {
     StartFilter filter_;
     const std::uint16_t* windows_;  // the code Windows writes for each character
     std::vector<Node> nodes_;
+    // Where a row's dialect bytes are, and how many of its characters the
+    // code page cannot hold: one record, read at once with a match.
+    struct DialectPlace {
+        std::uint32_t start = 0;
+        std::uint16_t length = 0;
+        std::uint16_t unmappable = 0;
+    };
     std::string dialect_;
-    std::vector<std::uint32_t> dialectStart_;
-    std::vector<std::uint32_t> unmappable_;
+    std::vector<DialectPlace> dialectPlaces_;
     // The arrays above as built, or read from an image; lookups read these.
     std::span<const Node> nodeView_;
     std::size_t mask_ = 0;
     int shift_ = 64;
     std::string_view dialectView_;
-    std::span<const std::uint32_t> dialectStartView_;
-    std::span<const std::uint32_t> unmappableView_;
+    std::span<const DialectPlace> dialectPlaceView_;
     bool usable_ = true;
 };
 
