@@ -18,8 +18,9 @@ namespace {
 
 // A part small enough converts faster on its own than a thread starts.
 constexpr std::size_t kPartMinimum = 64 * 1024;
-// Beyond a few threads the reading and writing are what is waited for.
-constexpr std::size_t kMaxThreads = 4;
+// Beyond some eight threads the reading and writing, on threads of their
+// own, are what is waited for.
+constexpr std::size_t kMaxThreads = 8;
 // A heavy step (reading words) converts some ten times slower: its parts may
 // be smaller, and it keeps every core busy.
 constexpr std::size_t kHeavyPartMinimum = 16 * 1024;
