@@ -25,13 +25,19 @@ class PartWorkers {
         for (std::thread& t : threads_) t.join();
     }
 
-    // Runs work(k) for each k below count, 0 on the calling thread and the
-    // others on the kept threads, and returns when all are done.
-    void Run(std::size_t count, const std::function<void(std::size_t)>& work) {
+    // Starts the threads for count parts at a time now, not when the first
+    // such parts come.
+    void Prepare(std::size_t count) {
         while (threads_.size() + 1 < count) {
             const std::size_t id = threads_.size() + 1;
             threads_.emplace_back([this, id] { Serve(id); });
         }
+    }
+
+    // Runs work(k) for each k below count, 0 on the calling thread and the
+    // others on the kept threads, and returns when all are done.
+    void Run(std::size_t count, const std::function<void(std::size_t)>& work) {
+        Prepare(count);
         {
             const std::lock_guard lock(mutex_);
             work_ = &work;

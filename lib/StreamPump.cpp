@@ -57,6 +57,8 @@ class PartsStepper : public BlockStepper {
         usable_ = std::max<std::size_t>(threads, 1);
         threads_ = std::min(usable_, kMaxThreads);
     }
+    // Starts the helper threads while the first block is still being read.
+    void Prepare() { workers_.Prepare(Step().Heavy() ? usable_ : threads_); }
 
   private:
     void StepLines(std::u16string_view text, std::string& out) override {
@@ -83,6 +85,11 @@ class PartsStepper : public BlockStepper {
         const auto pieces =
             CutAfterLineEnds(bytes, std::min(threads_, bytes.size() / kPartMinimum));
         if (pieces.size() == 1) return BlockStepper::StepByteLines(bytes, out);
+        // Room for what a part mostly becomes, taken here, so that the helper
+        // threads seldom allocate (each would set up an allocator's arena).
+        if (parts_.size() < pieces.size()) parts_.resize(pieces.size());
+        for (std::size_t k = 0; k < pieces.size(); ++k)
+            parts_[k].encoded.reserve(pieces[k].size() + pieces[k].size() / 4);
         InParts(pieces.size(), [&](std::size_t k, Part& part) {
             part.scan = ConvertCp932Until(ByteIndex(), pieces[k], pieces[k].size(), part.encoded);
         });
@@ -157,6 +164,7 @@ class BlockConverter {
                 // Reading, converting and writing each on a thread of their own.
                 writer_.emplace(out_);
                 std::thread reader([&] { Read(got); });
+                stepper_.Prepare();
                 bool going = true;
                 for (DecodedBlock block; going && queue_.Pop(block);) going = Convert(block);
                 if (!going) queue_.Stop();
