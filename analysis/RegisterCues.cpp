@@ -37,6 +37,16 @@ bool ManualWord(const Morpheme& m) {
     // clang-format on
 }
 
+// Words of reports and essays that speech says otherwise or seldom.
+bool ReportWord(const Morpheme& m) {
+    // clang-format off
+    return (m.pos1 == "名詞" || m.pos1 == "副詞") &&
+           Base(m, {"様々", "さまざま", "各地", "一部", "全国", "依然", "一方", "大幅", "今後",
+                    "昨年", "前年", "同日", "見込み", "見通し", "方針", "課題", "影響", "対策",
+                    "状況", "傾向", "割合", "多数", "半数", "過半数", "地域", "社会"});
+    // clang-format on
+}
+
 // Verbs of writing that speech says otherwise (行う for する, 用いる for 使う).
 bool WrittenVerb(const Morpheme& m) {
     // clang-format off
@@ -53,7 +63,8 @@ struct Facts {
     bool comma = false, latin = false, number = false, prefix = false;
     int sahenNouns = 0;
     bool sahenVerb = false, passive = false;
-    bool thirdPerson = false, reportSuffix = false, manualWord = false, writtenVerb = false;
+    bool thirdPerson = false, reportSuffix = false, manualWord = false, writtenVerb = false,
+         reportWord = false, storyTime = false;
     bool nominal = false;      // こと, もの made nouns of a clause
     bool essayEnding = false;  // だろうか, ではない(か), のだ(ろう)
     bool past = false, noun = false;
@@ -104,6 +115,11 @@ Facts Gather(const SentenceWords& s) {
                                         "省", "庁", "界", "員", "策", "社", "氏"}));
         f.manualWord = f.manualWord || ManualWord(m);
         f.writtenVerb = f.writtenVerb || WrittenVerb(m);
+        f.reportWord = f.reportWord || ReportWord(m);
+        // その日, その夜, 翌朝: the time a story tells of.
+        f.storyTime = f.storyTime || Base(m, {"翌日", "翌朝", "翌晩", "翌年"}) ||
+                      (m.base == "その" && next != nullptr && next->pos1 == "名詞" &&
+                       Base(*next, {"日", "夜", "朝", "晩", "夏", "冬", "春", "秋", "年"}));
         f.karaReason = f.karaReason || (m.pos2 == "接続助詞" && m.base == "から");
         f.nominal =
             f.nominal || (m.pos1 == "名詞" && m.pos2 == "非自立" && Base(m, {"こと", "もの"}));
@@ -171,12 +187,14 @@ constexpr Cue kCues[] = {
     {"a word of manuals (ファイル, 画面, 項目, 既定)", +2,
      [](const Facts& f) { return f.manualWord; }},
     {"a verb of writing (行う, 用いる, 異なる)", +3, [](const Facts& f) { return f.writtenVerb; }},
+    {"a word of reports (様々, 影響, 今後, 方針)", +2, [](const Facts& f) { return f.reportWord; }},
     {"a word of manuals (ファイル, 画面, 項目, 既定)", +2,
      [](const Facts& f) { return f.manualWord; }},
     {"こと, もの", +1, [](const Facts& f) { return f.nominal; }},
     {"ではない, だろうか", +3, [](const Facts& f) { return f.essayEnding; }},
     {"ending in a noun", +1, [](const Facts& f) { return f.noun; }},
     {"the past, told outside quotations", +1, [](const Facts& f) { return f.past && !f.quoted; }},
+    {"その日, その夜, 翌朝", +2, [](const Facts& f) { return f.storyTime; }},
     {"～ている said in full", +1, [](const Facts& f) { return f.teiru; }},
     {"～ていた said in full", +2, [](const Facts& f) { return f.teita; }},
     {"a term quoted (「保存」を押す)", +3, [](const Facts& f) { return f.quotesTerm; }},
