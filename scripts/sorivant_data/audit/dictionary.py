@@ -1,5 +1,7 @@
 """A dictionary's rows, and the row map the generator writes beside a shipped one."""
 import os
+import shutil
+import tempfile
 from dataclasses import dataclass
 
 from .explain import ExplainError, open_dictionary
@@ -73,4 +75,34 @@ def load(dic_path, map_path=None, module_dir=None, exact=False):
         read_row_map(path, rows)
     except OSError as e:
         raise DictionaryError(f"{path}: {e.strerror}") from e
+    return dictionary, rows, path
+
+
+def load_without_registers(dic_path, map_path=None, module_dir=None):
+    """The dictionary as the default conversion loads it with its row map's REGISTER column emptied: only the
+    boundary and word rules hold rows back. The rows and the row map read are the real ones."""
+    path = map_path or row_map_path(dic_path)
+    if not os.path.isfile(path):
+        raise DictionaryError(f"{path}: no row map, so no registers to leave out")
+    with tempfile.TemporaryDirectory() as folder:
+        copy = os.path.join(folder, os.path.basename(dic_path))
+        try:
+            shutil.copyfile(dic_path, copy)
+            with open(path, encoding="utf-8") as f:
+                lines = f.read().splitlines()
+        except OSError as e:
+            raise DictionaryError(f"{e.filename}: {e.strerror}") from e
+        header = lines[0].lstrip("# ").split("\t") if lines and lines[0].startswith("#") else []
+        if "REGISTER" not in header:
+            raise DictionaryError(f"{path}: its header names no REGISTER column")
+        column = header.index("REGISTER")
+        with open(row_map_path(copy), "w", encoding="utf-8") as f:
+            for line in lines:
+                cells = line.split("\t")
+                if not line.startswith("#") and len(cells) > column:
+                    cells[column] = ""
+                f.write("\t".join(cells) + "\n")
+        dictionary, rows, _ = load(copy, None, module_dir, exact=False)
+    rows = [Row(n) for n in range(1, len(dictionary) + 1)]
+    read_row_map(path, rows)
     return dictionary, rows, path

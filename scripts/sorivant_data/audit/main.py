@@ -6,7 +6,7 @@ from . import analyser, checks, dictionary, documents, explain, manpages, report
 
 # Exit codes: 0 within the thresholds, 1 the audit could not run, 2 bad arguments, 3 above a threshold.
 ABOVE_THRESHOLD = 3
-MODES = {"default": False, "exact": True}
+MODES = {"default": False, "exact": True, "words": False}
 ANALYSERS = {"ipadic": False, "unidic": True}
 
 
@@ -28,9 +28,11 @@ def parse(argv):
                         "(repeat for several)")
     p.add_argument("--separately", action="store_true",
                    help="audit each corpus file, --manpages and each --package on its own (the figures name it)")
-    p.add_argument("--mode", choices=[*MODES, "both"], default=None,
+    p.add_argument("--mode", choices=[*MODES, "both", "all"], default=None,
                    help="default: convert as the program does by default, reading words; exact: by the plain "
-                        "scan (the program's --exact); both: one audit each (default: default)")
+                        "scan (the program's --exact); words: the default with the row map's registers left out, "
+                        "so that only the boundary and word rules hold rows back; both: default and exact; "
+                        "all: the three (default: default)")
     p.add_argument("--exact", action="store_true", help="the same as --mode exact")
     p.add_argument("--analyser", choices=[*ANALYSERS, "both"], default=None,
                    help="the MeCab dictionary that judges: ipadic (mecab-ipadic-utf8, the program's own), "
@@ -57,7 +59,7 @@ def parse(argv):
         p.error("--unidic contradicts --analyser " + args.analyser)
     mode = "exact" if args.exact else args.mode or "default"
     analyser_name = "unidic" if args.unidic else args.analyser or "ipadic"
-    args.modes = list(MODES) if mode == "both" else [mode]
+    args.modes = ["default", "exact"] if mode == "both" else list(MODES) if mode == "all" else [mode]
     args.analysers = list(ANALYSERS) if analyser_name == "both" else [analyser_name]
     if args.rows and len(args.dictionary) > 1:
         p.error("--rows names the row map of one dictionary")
@@ -172,12 +174,15 @@ def run(args):
     audits = []
     for path in args.dictionary:
         for mode in args.modes:
-            dic, rows, row_map = dictionary.load(path, args.rows, args.module, MODES[mode])
+            if mode == "words":
+                dic, rows, row_map = dictionary.load_without_registers(path, args.rows, args.module)
+            else:
+                dic, rows, row_map = dictionary.load(path, args.rows, args.module, MODES[mode])
             for name, texts in corpora:
                 hits = placed_hits(path, rows, dic, texts)
                 for judge in judges[name]:
-                    audits.append(audit(path, rows, row_map, name, texts, hits, explain.mode(dic, MODES[mode]),
-                                        mode, judge))
+                    how = explain.mode(dic, MODES[mode]) + ("; 文体は見ない / registers left out" if mode == "words" else "")
+                    audits.append(audit(path, rows, row_map, name, texts, hits, how, mode, judge))
     return audits
 
 

@@ -203,6 +203,36 @@ class Runs(unittest.TestCase):
         self.assertEqual([(cells[3], cells[4], cells[5], cells[7]) for cells in figures],
                          [("2", "2", "2", misfires + ":"), ("1", "1", "0", right + ":")])
 
+    def test_words_mode_leaves_the_registers_out(self):
+        # Plain polite speech takes no dialect row by default; with the registers left out the word rules alone
+        # decide, and から of a reason is the row's word.
+        with tempfile.TemporaryDirectory() as tmp:
+            dic = os.path.join(tmp, "d.dic")
+            shutil.copy(os.path.join(FIXTURE, "fixture.dic"), dic)
+            with open(os.path.join(FIXTURE, "fixture.rows.tsv"), encoding="utf-8") as f:
+                lines = f.read().splitlines()
+            with open(os.path.join(tmp, "d.rows.tsv"), "w", encoding="utf-8") as f:
+                f.write("# ROW\tSOURCE\tLEMMA\tPOS\tREGISTER\tLINE_END\n")
+                f.writelines(line + "\tcasual\t\n" for line in lines[1:])
+            corpus = os.path.join(tmp, "polite.txt")
+            with open(corpus, "w", encoding="utf-8") as f:
+                f.write("寒いから帰ります。\n")
+            done = subprocess.run([sys.executable, "-B", TOOL, "-d", dic, "--mode", "all", "--figures-only", corpus],
+                                  capture_output=True, text=True)
+            with open(os.path.join(tmp, "d.rows.tsv"), encoding="utf-8") as f:
+                self.assertIn("\tcasual\t", f.read())  # the dictionary's own map is left as it was
+        self.assertEqual(done.returncode, 0, done.stderr)
+        figures = [line.split() for line in done.stdout[done.stdout.index("一覧 / figures:"):].splitlines()[2:]]
+        self.assertEqual([(cells[1], cells[4], cells[5]) for cells in figures],
+                         [("default", "0", "0"), ("exact", "1", "0"), ("words", "1", "0")])
+        self.assertIn("registers left out", done.stdout)
+
+    def test_words_mode_needs_registers_in_the_row_map(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            code, _, errors, _ = audit(tmp, "--mode", "words", exact=False)
+        self.assertEqual(code, 1)
+        self.assertIn("names no REGISTER column", errors)
+
     def test_contradicting_options_are_refused(self):
         cases = [(["--exact", "--mode", "default"], "contradicts"), (["--unidic", "--analyser", "ipadic"], "contradicts"),
                  (["--figures-only"], "shows no sentence")]  # audit() asks for --findings
