@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <iterator>
 
 #include "analysis/AnalysisError.h"
 #include "analysis/IpadicFolder.h"
@@ -130,6 +132,27 @@ const Split kSplits[] = {
      {{{u"追っ", "動詞", "自立", "五段・ワ行促音便", "連用タ接続", "追う"},
        {u"て", "助詞", "接続助詞", "", "", "て"}}}},
 };
+
+// The first three bytes of a word, packed: a quick test before a full comparison.
+std::uint32_t Head(std::string_view word) {
+    if (word.size() < 3) return 0;
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(word[0])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(word[1])) << 8 |
+           static_cast<unsigned char>(word[2]);
+}
+
+// The split of a unit, or null.
+const Split* SplitOf(std::string_view surface) {
+    static const auto heads = [] {
+        std::array<std::uint32_t, std::size(kSplits)> out{};
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = Head(kSplits[i].whole);
+        return out;
+    }();
+    const std::uint32_t head = Head(surface);
+    for (std::size_t i = 0; i < heads.size(); ++i)
+        if (heads[i] == head && kSplits[i].whole == surface) return &kSplits[i];
+    return nullptr;
+}
 
 void PushParts(const Split& split, const Morpheme& unit, std::vector<Morpheme>& out) {
     std::uint32_t start = unit.start;
@@ -263,9 +286,7 @@ const std::vector<Morpheme>& MorphemeReader::Read(std::u16string_view line) {
         m.cform = fields[5];
         m.base = fields[6];
         m.reading = fields[7];
-        const auto split = std::find_if(std::begin(kSplits), std::end(kSplits),
-                                        [&](const Split& s) { return s.whole == surface; });
-        if (split != std::end(kSplits)) {
+        if (const Split* split = SplitOf(surface)) {
             PushParts(*split, m, morphemes_);
         } else if (!SplitNakunaru(m, surface, morphemes_)) {
             morphemes_.push_back(m);

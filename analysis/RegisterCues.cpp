@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <unordered_map>
 
 namespace sorivant::analysis {
 namespace {
@@ -17,44 +19,71 @@ bool Particle(const Morpheme* m, std::initializer_list<std::string_view> bases) 
     return m != nullptr && m->pos1 == "助詞" && Base(*m, bases);
 }
 
-// The people narration speaks of and the bodies reports do; a speaker names
-// them otherwise.
-bool ThirdPerson(const Morpheme& m) {
-    return Base(m, {"彼",   "彼女", "彼ら", "男",   "女",     "少年",   "少女",   "老人", "青年",
-                    "老婆", "人々", "住民", "市民", "関係者", "専門家", "警察",   "政府", "首相",
-                    "市",   "県",   "国",   "町",   "同社",   "当局",   "委員会", "人間", "我々"});
-}
+// Words that say something of a register, by the base form IPAdic gives;
+// one look-up a word.
+enum WordClass : std::uint16_t {
+    // The people narration speaks of and the bodies reports do; a speaker
+    // names them otherwise.
+    kThirdPerson = 1 << 0,
+    kManual = 1 << 1,       // what manuals and screens speak of (nouns)
+    kReport = 1 << 2,       // words of reports and essays speech seldom says (nouns, adverbs)
+    kWrittenVerb = 1 << 3,  // verbs speech says otherwise (行う for する, 用いる for 使う)
+    kStoryDay = 1 << 4,     // 翌日, 翌朝: the time a story tells of
+    kSpokenAdverb = 1 << 5,
+    kSpokenNoun = 1 << 6,  // and pronouns, family terms said to someone
+};
 
-// What manuals and screens speak of.
-bool ManualWord(const Morpheme& m) {
-    // clang-format off
-    return m.pos1 == "名詞" &&
-           Base(m, {"ファイル", "フォルダ", "フォルダー", "ディレクトリ", "ログ", "画面", "項目",
-                    "値", "既定", "引数", "ボタン", "メニュー", "オプション", "コマンド", "形式",
-                    "データ", "ウィンドウ", "機能", "ユーザー", "システム", "パス", "キー",
-                    "文字列", "一覧", "欄", "行", "タブ", "アイコン", "出力", "入力", "改行",
-                    "行末", "行頭", "空白", "文字", "変数", "関数", "エラー", "警告", "引用符"});
-    // clang-format on
-}
+struct ClassWords {
+    WordClass cls;
+    std::initializer_list<std::string_view> words;
+};
 
-// Words of reports and essays that speech says otherwise or seldom.
-bool ReportWord(const Morpheme& m) {
-    // clang-format off
-    return (m.pos1 == "名詞" || m.pos1 == "副詞") &&
-           Base(m, {"様々", "さまざま", "各地", "一部", "全国", "依然", "一方", "大幅", "今後",
-                    "昨年", "前年", "同日", "見込み", "見通し", "方針", "課題", "影響", "対策",
-                    "状況", "傾向", "割合", "多数", "半数", "過半数", "地域", "社会"});
-    // clang-format on
-}
-
-// Verbs of writing that speech says otherwise (行う for する, 用いる for 使う).
-bool WrittenVerb(const Morpheme& m) {
-    // clang-format off
-    return m.pos1 == "動詞" &&
-           Base(m, {"行う", "行なう", "用いる", "述べる", "示す", "有する", "生じる", "除く",
+// clang-format off
+const ClassWords kClassWords[] = {
+    {kThirdPerson, {"彼", "彼女", "彼ら", "男", "女", "少年", "少女", "老人", "青年", "老婆", "人々",
+                    "住民", "市民", "関係者", "専門家", "警察", "政府", "首相", "市", "県", "国",
+                    "町", "同社", "当局", "委員会", "人間", "我々"}},
+    {kManual, {"ファイル", "フォルダ", "フォルダー", "ディレクトリ", "ログ", "画面", "項目", "値",
+               "既定", "引数", "ボタン", "メニュー", "オプション", "コマンド", "形式", "データ",
+               "ウィンドウ", "機能", "ユーザー", "システム", "パス", "キー", "文字列", "一覧", "欄",
+               "行", "タブ", "アイコン", "出力", "入力", "改行", "行末", "行頭", "空白", "文字",
+               "変数", "関数", "エラー", "警告", "引用符"}},
+    {kReport, {"様々", "さまざま", "各地", "一部", "全国", "依然", "一方", "大幅", "今後", "昨年",
+               "前年", "同日", "見込み", "見通し", "方針", "課題", "影響", "対策", "状況", "傾向",
+               "割合", "多数", "半数", "過半数", "地域", "社会"}},
+    {kWrittenVerb, {"行う", "行なう", "用いる", "述べる", "示す", "有する", "生じる", "除く",
                     "異なる", "伴う", "及ぼす", "要する", "記す", "至る", "得る", "図る", "求める",
-                    "与える", "満たす", "含む", "基づく"});
-    // clang-format on
+                    "与える", "満たす", "含む", "基づく"}},
+    {kStoryDay, {"翌日", "翌朝", "翌晩", "翌年"}},
+    {kSpokenAdverb, {"やっぱり", "やっぱ", "めっちゃ", "ちゃんと", "全然", "ほんとに", "とっても",
+                     "ちょっと", "すっごく", "いっぱい", "あんまり", "なんか"}},
+    {kSpokenNoun, {"マジ", "ほんと", "あいつ", "こいつ", "そいつ", "お母さん", "お父さん",
+                   "お兄ちゃん", "お姉ちゃん", "おばあちゃん", "おじいちゃん", "母さん", "父さん",
+                   "ママ", "パパ", "うち", "みんな", "あとで"}},
+};
+// clang-format on
+
+std::uint16_t ClassOf(const Morpheme& m) {
+    static const std::unordered_map<std::string_view, std::uint16_t> classes = [] {
+        std::unordered_map<std::string_view, std::uint16_t> map;
+        for (const ClassWords& list : kClassWords)
+            for (const std::string_view word : list.words) map[word] |= list.cls;
+        return map;
+    }();
+    if (m.base.empty()) return 0;
+    const auto it = classes.find(m.base);
+    return it == classes.end() ? 0 : it->second;
+}
+
+bool SpokenWord(const Morpheme& m, std::uint16_t cls) {
+    if (m.pos1 == "副詞" && (cls & kSpokenAdverb) != 0) return true;
+    if (m.pos1 == "名詞" && (cls & kSpokenNoun) != 0) return true;
+    if (m.pos1 == "形容詞" && m.cform == "連用テ接続" && Base(m, {"すごい", "すっごい"}))
+        return true;  // すごくおいしい
+    // いい where prose writes よい, みたい for ようだ, っぽい, ちゃん and くん after a name.
+    if (m.pos1 == "形容詞" && Base(m, {"いい", "っぽい"})) return true;
+    return m.pos1 == "名詞" && (m.pos2 == "非自立" || m.pos2 == "接尾") &&
+           Base(m, {"みたい", "ちゃん", "くん"});
 }
 
 // What the cues are tested on, gathered in one pass over the sentence.
@@ -88,6 +117,7 @@ Facts Gather(const SentenceWords& s) {
         const Morpheme& m = *s.words[i];
         const Morpheme* next = i + 1 < s.words.size() ? s.words[i + 1] : nullptr;
         const std::u16string_view surface = s.line.substr(m.start, m.end - m.start);
+        const std::uint16_t cls = ClassOf(m);
         if (m.pos1 == "記号") {
             f.comma = f.comma || surface == u"、" || surface == u"，";
             f.latin = f.latin || HasLatin(surface);
@@ -107,17 +137,18 @@ Facts Gather(const SentenceWords& s) {
         f.passive =
             f.passive || (m.pos1 == "動詞" && m.pos2 == "接尾" && Base(m, {"れる", "られる"}));
         if (m.pos1 == "名詞" && Particle(next, {"は", "が"})) {
-            f.thirdPerson = f.thirdPerson || ThirdPerson(m);
+            f.thirdPerson = f.thirdPerson || (cls & kThirdPerson) != 0;
         }
         f.reportSuffix =
             f.reportSuffix || (m.pos1 == "名詞" && m.pos2 == "接尾" &&
                                Base(m, {"率", "数", "化", "性", "者", "額", "量", "費", "層", "局",
                                         "省", "庁", "界", "員", "策", "社", "氏"}));
-        f.manualWord = f.manualWord || ManualWord(m);
-        f.writtenVerb = f.writtenVerb || WrittenVerb(m);
-        f.reportWord = f.reportWord || ReportWord(m);
+        f.manualWord = f.manualWord || (m.pos1 == "名詞" && (cls & kManual) != 0);
+        f.writtenVerb = f.writtenVerb || (m.pos1 == "動詞" && (cls & kWrittenVerb) != 0);
+        f.reportWord =
+            f.reportWord || ((m.pos1 == "名詞" || m.pos1 == "副詞") && (cls & kReport) != 0);
         // その日, その夜, 翌朝: the time a story tells of.
-        f.storyTime = f.storyTime || Base(m, {"翌日", "翌朝", "翌晩", "翌年"}) ||
+        f.storyTime = f.storyTime || (cls & kStoryDay) != 0 ||
                       (m.base == "その" && next != nullptr && next->pos1 == "名詞" &&
                        Base(*next, {"日", "夜", "朝", "晩", "夏", "冬", "春", "秋", "年"}));
         f.karaReason = f.karaReason || (m.pos2 == "接続助詞" && m.base == "から");
@@ -133,7 +164,7 @@ Facts Gather(const SentenceWords& s) {
             f.teita = f.teita || past;
             f.teiru = f.teiru || !past;
         }
-        if (SpokenWord(m)) ++f.spoken;
+        if (SpokenWord(m, cls)) ++f.spoken;
         f.firstPerson =
             f.firstPerson || (m.pos2 == "代名詞" && Base(m, {"僕", "ぼく", "ボク", "君", "きみ"}));
         beforeLast = last;
@@ -188,8 +219,6 @@ constexpr Cue kCues[] = {
      [](const Facts& f) { return f.manualWord; }},
     {"a verb of writing (行う, 用いる, 異なる)", +3, [](const Facts& f) { return f.writtenVerb; }},
     {"a word of reports (様々, 影響, 今後, 方針)", +2, [](const Facts& f) { return f.reportWord; }},
-    {"a word of manuals (ファイル, 画面, 項目, 既定)", +2,
-     [](const Facts& f) { return f.manualWord; }},
     {"こと, もの", +1, [](const Facts& f) { return f.nominal; }},
     {"ではない, だろうか", +3, [](const Facts& f) { return f.essayEnding; }},
     {"ending in a noun", +1, [](const Facts& f) { return f.noun; }},
@@ -217,25 +246,7 @@ bool HasLatin(std::u16string_view text) {
     });
 }
 
-bool SpokenWord(const Morpheme& m) {
-    if (m.pos1 == "副詞" &&
-        Base(m, {"やっぱり", "やっぱ", "めっちゃ", "ちゃんと", "全然", "ほんとに", "とっても",
-                 "ちょっと", "すっごく", "いっぱい", "あんまり", "なんか"}))
-        return true;
-    if (m.pos1 == "形容詞" && m.cform == "連用テ接続" && Base(m, {"すごい", "すっごい"}))
-        return true;  // すごくおいしい
-    // いい where prose writes よい, みたい for ようだ, っぽい, ちゃん and くん after a name.
-    if (m.pos1 == "形容詞" && Base(m, {"いい", "っぽい"})) return true;
-    if (m.pos1 == "名詞" && (m.pos2 == "非自立" || m.pos2 == "接尾") &&
-        Base(m, {"みたい", "ちゃん", "くん"}))
-        return true;
-    if (m.pos1 == "名詞" &&
-        Base(m, {"マジ", "ほんと", "あいつ", "こいつ", "そいつ", "お母さん", "お父さん",
-                 "お兄ちゃん", "お姉ちゃん", "おばあちゃん", "おじいちゃん", "母さん", "父さん",
-                 "ママ", "パパ", "うち", "みんな", "あとで"}))
-        return true;
-    return false;
-}
+bool SpokenWord(const Morpheme& m) { return SpokenWord(m, ClassOf(m)); }
 
 int WrittenLean(const SentenceWords& sentence) {
     const Facts facts = Gather(sentence);
