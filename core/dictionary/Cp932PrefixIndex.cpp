@@ -130,11 +130,12 @@ void Cp932PrefixIndex::Build(const std::vector<DicRow>& rows, std::size_t usedRo
                      key.begin());
         previous = key;
     }
-    // At most two thirds full: small enough to stay in the cache, with
-    // probes for a prefix no source has still short.
+    // At most a quarter full: a walk ends with a probe for a prefix no
+    // source has, and that probe is then mostly one slot (measured faster
+    // than a half or two thirds full, though the table is larger).
     std::size_t size = 16;
     shift_ = 60;
-    while (2 * size < 3 * count) size *= 2, --shift_;
+    while (size < 4 * count) size *= 2, --shift_;
     mask_ = size - 1;
     nodes_.assign(size, Node{});
     for (std::size_t k = 0; k < keys.size(); ++k) {
@@ -237,19 +238,17 @@ Cp932PrefixIndex::Cp932PrefixIndex(ImageReader& image, std::size_t rows)
     for (const DialectPlace& place : dialectPlaceView_)
         if (place.start > dialectView_.size() || place.length > dialectView_.size() - place.start)
             throw BadImage{};
-    // Every term names a row with its dialect bytes, every parent a slot, and
-    // a probe ends at a free slot; a walk moves on a character at each node.
-    bool anyFree = false;
+    // A walk only compares parents and codes, and moves on a character at
+    // each node: every term must name a row with its dialect bytes, and a
+    // free slot must end every probe.
+    std::uint32_t worstTerm = 0;
     for (const Node& node : nodeView_) {
-        if (node.parent == kEmpty) {
-            anyFree = true;
-            continue;
-        }
-        if ((node.parent != kRoot && node.parent >= size) ||
-            ((node.term & kNoTerm) != kNoTerm && (node.term & kNoTerm) >= used))
-            throw BadImage{};
+        const std::uint32_t term = node.term & kNoTerm;
+        worstTerm = std::max(worstTerm, term == kNoTerm ? 0 : term + 1);
     }
-    if (!anyFree) throw BadImage{};
+    if (worstTerm > used || std::none_of(nodeView_.begin(), nodeView_.end(),
+                                         [](const Node& node) { return node.parent == kEmpty; }))
+        throw BadImage{};
 }
 
 }  // namespace sorivant
