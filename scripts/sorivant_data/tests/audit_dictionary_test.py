@@ -15,6 +15,14 @@ sys.path.insert(0, os.path.join(ROOT, "scripts"))
 from sorivant_data.audit import analyser, documents, manpages, sentences, tagsets  # noqa: E402
 
 
+def has_unidic():
+    try:
+        analyser.find_dictionary(unidic=True)
+        return True
+    except analyser.AnalyserError:
+        return False
+
+
 def setUpModule():
     # Said plainly here rather than as a failed audit further on.
     try:
@@ -104,7 +112,7 @@ class AuditFixture(unittest.TestCase):
         self.assertIn("→ ためのも【けぇ】ある。", self.report)
 
 
-@unittest.skipUnless(os.path.isfile("/var/lib/mecab/dic/unidic/sys.dic"), "unidic-mecab is not installed")
+@unittest.skipUnless(has_unidic(), "unidic-mecab is not installed")
 class WithUniDic(unittest.TestCase):
     """Another analyser and tag set: a flag is a misfire it sees, not a difference of tag sets."""
 
@@ -165,7 +173,7 @@ class Runs(unittest.TestCase):
     """Several audits from one command: both modes and, where it is installed, both analysers."""
 
     def test_one_command_audits_each_mode_and_analyser(self):
-        both = os.path.isfile("/var/lib/mecab/dic/unidic/sys.dic")
+        both = has_unidic()
         analysers = ["IPAdic", "UniDic"] if both else ["IPAdic"]
         with tempfile.TemporaryDirectory() as tmp:
             code, report, errors, _ = audit(tmp, "--mode", "both", "--analyser", "both" if both else "ipadic",
