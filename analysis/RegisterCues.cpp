@@ -30,7 +30,8 @@ enum WordClass : std::uint16_t {
     kWrittenVerb = 1 << 3,  // verbs speech says otherwise (行う for する, 用いる for 使う)
     kStoryDay = 1 << 4,     // 翌日, 翌朝: the time a story tells of
     kSpokenAdverb = 1 << 5,
-    kSpokenNoun = 1 << 6,  // and pronouns, family terms said to someone
+    kSpokenNoun = 1 << 6,   // and pronouns, family terms said to someone
+    kSpeakersDay = 1 << 7,  // 昨日, 明日, さっき: time told from the speaker's day
 };
 
 struct ClassWords {
@@ -55,6 +56,9 @@ const ClassWords kClassWords[] = {
                     "異なる", "伴う", "及ぼす", "要する", "記す", "至る", "得る", "図る", "求める",
                     "与える", "満たす", "含む", "基づく"}},
     {kStoryDay, {"翌日", "翌朝", "翌晩", "翌年"}},
+    {kSpeakersDay, {"昨日", "きのう", "今日", "きょう", "明日", "あした", "あす", "さっき",
+                    "今朝", "今夜", "今晩", "来週", "先週", "今度", "明後日", "あさって",
+                    "一昨日", "おととい"}},
     {kSpokenAdverb, {"やっぱり", "やっぱ", "めっちゃ", "ちゃんと", "全然", "ほんとに", "とっても",
                      "ちょっと", "すっごく", "いっぱい", "あんまり", "なんか"}},
     {kSpokenNoun, {"マジ", "ほんと", "あいつ", "こいつ", "そいつ", "お母さん", "お父さん",
@@ -93,7 +97,7 @@ struct Facts {
     int sahenNouns = 0;
     bool sahenVerb = false, passive = false;
     bool thirdPerson = false, reportSuffix = false, manualWord = false, writtenVerb = false,
-         reportWord = false, storyTime = false;
+         reportWord = false, storyTime = false, speakersDay = false;
     bool nominal = false;      // こと, もの made nouns of a clause
     bool essayEnding = false;  // だろうか, ではない(か), のだ(ろう)
     bool past = false, noun = false;
@@ -148,6 +152,7 @@ Facts Gather(const SentenceWords& s) {
         f.reportWord =
             f.reportWord || ((m.pos1 == "名詞" || m.pos1 == "副詞") && (cls & kReport) != 0);
         // その日, その夜, 翌朝: the time a story tells of.
+        f.speakersDay = f.speakersDay || (m.pos1 == "名詞" && (cls & kSpeakersDay) != 0);
         f.storyTime = f.storyTime || (cls & kStoryDay) != 0 ||
                       (m.base == "その" && next != nullptr && next->pos1 == "名詞" &&
                        Base(*next, {"日", "夜", "朝", "晩", "夏", "冬", "春", "秋", "年"}));
@@ -224,6 +229,7 @@ constexpr Cue kCues[] = {
     {"ending in a noun", +1, [](const Facts& f) { return f.noun; }},
     {"the past, told outside quotations", +1, [](const Facts& f) { return f.past && !f.quoted; }},
     {"その日, その夜, 翌朝", +2, [](const Facts& f) { return f.storyTime; }},
+    {"昨日, 明日, さっき: the speaker's day", -2, [](const Facts& f) { return f.speakersDay; }},
     {"～ている said in full", +1, [](const Facts& f) { return f.teiru; }},
     {"～ていた said in full", +2, [](const Facts& f) { return f.teita; }},
     {"a term quoted (「保存」を押す)", +3, [](const Facts& f) { return f.quotesTerm; }},
