@@ -14,6 +14,7 @@
 #include "cli/Progress.h"
 #include "core/dictionary/Dictionary.h"
 #include "core/reasons/DisplayPath.h"
+#include "core/stream/TextStep.h"
 #include "lib/Batch.h"
 #include "lib/Conversion.h"
 #include "lib/ConvertFile.h"
@@ -43,6 +44,8 @@ int Convert(const Options& opt, const lib::ConversionPtr& conversion, const RowM
     const std::unique_ptr<CandidateFilter> filter = conversion->NewFilter();
     ExplainStep explain(dic, &rows, filter.get());
     lib::ConversionStep convert(conversion);
+    // A block of output at a time goes through a pipe in one piece.
+    if (!opt.output) EnlargeOutputPipe(static_cast<int>(kBlockBytes));
     const lib::ConvertOutcome outcome = lib::ConvertFile(
         dic, {opt.input, opt.output, opt.encoding,
               opt.explain ? static_cast<TextStep*>(&explain) : convert.ForStreams(), streams});

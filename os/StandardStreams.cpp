@@ -2,6 +2,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,8 @@ namespace sorivant {
 
 // A process started without a standard stream reads and writes it as failing.
 StandardStreams PrepareStandardStreams() { return {}; }
+
+void EnlargeOutputPipe(int) {}
 
 #else
 
@@ -33,6 +36,17 @@ StandardStreams PrepareStandardStreams() {
         if (reopened != fd && reopened >= 0) ::close(reopened);
     }
     return streams;
+}
+
+void EnlargeOutputPipe(int bytes) {
+#ifdef F_SETPIPE_SZ
+    // Refused beyond the system's limit for a user: then nothing changes.
+    struct stat st {};
+    if (::fstat(STDOUT_FILENO, &st) == 0 && S_ISFIFO(st.st_mode))
+        static_cast<void>(::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, bytes));
+#else
+    static_cast<void>(bytes);
+#endif
 }
 
 #endif

@@ -12,4 +12,9 @@ struct StandardStreams {
 };
 StandardStreams PrepareStandardStreams();
 
+// When standard output is a pipe, lets it hold bytes bytes, so that a block
+// written at once goes through in one turn of the writer and the reader
+// rather than in many; where the system cannot, the pipe stays as it is.
+void EnlargeOutputPipe(int bytes);
+
 }  // namespace sorivant
