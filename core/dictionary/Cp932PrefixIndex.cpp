@@ -241,11 +241,11 @@ Cp932PrefixIndex::Cp932PrefixIndex(ImageReader& image, std::size_t rows)
     // A walk only compares parents and codes, and moves on a character at
     // each node: every term must name a row with its dialect bytes, and a
     // free slot must end every probe.
+    // One past each node's row (kNoTerm wraps to 0), the largest of them:
+    // plain arithmetic the compiler does for several nodes at once.
     std::uint32_t worstTerm = 0;
-    for (const Node& node : nodeView_) {
-        const std::uint32_t term = node.term & kNoTerm;
-        worstTerm = std::max(worstTerm, term == kNoTerm ? 0 : term + 1);
-    }
+    for (const Node& node : nodeView_)
+        worstTerm = std::max(worstTerm, ((node.term & kNoTerm) + 1u) & kNoTerm);
     if (worstTerm > used || std::none_of(nodeView_.begin(), nodeView_.end(),
                                          [](const Node& node) { return node.parent == kEmpty; }))
         throw BadImage{};
