@@ -78,11 +78,14 @@ void BM_StreamShippedDictionary(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total));
     state.counters["peak_MB"] = PeakMegabytes();
 }
+// Real time: the stream converts on several threads (run it under
+// `taskset -c N` for the one-processor figure, where it uses none).
 BENCHMARK(BM_StreamShippedDictionary)
     ->Args({10, 1})
     ->Args({100, 1})
     ->Args({10, 0})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A run's fixed cost: the shipped dictionary read from its file, and a line
 // converted through the stream, detection included.
