@@ -84,8 +84,10 @@ bool SpokenWord(const Morpheme& m, std::uint16_t cls) {
     if (m.pos1 == "名詞" && (cls & kSpokenNoun) != 0) return true;
     if (m.pos1 == "形容詞" && m.cform == "連用テ接続" && Base(m, {"すごい", "すっごい"}))
         return true;  // すごくおいしい
-    // いい where prose writes よい, みたい for ようだ, っぽい, ちゃん and くん after a name.
+    // いい where prose writes よい, みたい for ようだ, っぽい, ちゃん and くん after a name,
+    // らしい for とみられる.
     if (m.pos1 == "形容詞" && Base(m, {"いい", "っぽい"})) return true;
+    if (m.pos1 == "助動詞" && m.base == "らしい") return true;
     return m.pos1 == "名詞" && (m.pos2 == "非自立" || m.pos2 == "接尾") &&
            Base(m, {"みたい", "ちゃん", "くん"});
 }

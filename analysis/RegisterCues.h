@@ -30,7 +30,7 @@ bool HasLatin(std::u16string_view text);
 
 // Words of speech whatever else a sentence holds: すごく, やっぱ, ちゃんと,
 // 全然, めっちゃ, マジ, family terms said to someone (お母さん), いい for よい,
-// みたい, っぽい, ～ちゃん.
+// みたい, っぽい, らしい, ～ちゃん.
 bool SpokenWord(const Morpheme& m);
 
 }  // namespace sorivant::analysis
