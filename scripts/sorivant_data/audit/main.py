@@ -15,8 +15,8 @@ def parse(argv):
         prog="audit-dictionary",
         description="Converts a corpus with the sorivant module's explain and reports each substitution that a "
                     "morphological analysis (MeCab) shows to fire inside a word, on the wrong part of speech "
-                    "or on another word than its row stands for. Several dictionaries, both modes and both "
-                    "analysers may be audited in one run; a table of the figures of each then closes the report.")
+                    "or on another word than its row stands for. Several dictionaries, modes, analysers and "
+                    "corpora may be audited in one run; a table of the figures of each then closes the report.")
     p.add_argument("corpus", nargs="*", help="plain text files, one paragraph a line (# lines skipped)")
     p.add_argument("-d", "--dictionary", action="append", required=True,
                    help="a .dic to audit (repeat for several)")
