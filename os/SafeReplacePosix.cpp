@@ -72,15 +72,18 @@ std::string RandomLetters() {
 }
 
 // Creates and locks a fresh temporary file in folder, known to the signal
-// handler from the moment it exists. A cleaner may remove the name between
-// its creation and the lock; then the lock finds no link left and another
-// name is tried.
+// handler from the moment it exists: the signals wait while the file is made
+// and armed, or one in between would end the program and leave the file. A
+// cleaner may remove the name between its creation and the lock; then the
+// lock finds no link left and another name is tried.
 int CreateTemporary(const std::filesystem::path& folder, FileDescriptor& fd, std::string& name,
                     TemporaryWatch& watch) {
+    const HeldSignals held;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string letters = RandomLetters();
         name = (folder / (std::string(kTemporaryPrefix) + letters)).string();
-        watch.Watch(name, (folder / (std::string(kKeptTextPrefix) + letters)).string());
+        if (!watch.Watch(name, (folder / (std::string(kKeptTextPrefix) + letters)).string()))
+            return EINTR;
         fd.reset(::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (fd.get() < 0) {
             if (errno == EEXIST) continue;
@@ -230,7 +233,10 @@ void ReplacingFile::State::Open(const std::filesystem::path& path, const Replace
     }
 
     if (options.removeLeftovers) RemoveLeftoverTemporaries(folder);
-    if ((result.error = CreateTemporary(folder, fd, temporary, watch))) return;
+    if ((result.error = CreateTemporary(folder, fd, temporary, watch))) {
+        temporary.clear();  // the last name tried may be another save's
+        return;
+    }
     if (exists) {
         result.writtenInPlace = old.st_nlink > 1 || !CopyAttributes(fd.get(), old);
     } else {
@@ -311,11 +317,13 @@ ReplaceResult ReplacingFile::Commit() {
     error = WriteInPlace(target, s.fd.get(), s.written, s.old.st_size, touched);
     if (error && touched) {
         // The old contents may be damaged: the whole new text stays, under a
-        // name that no later save takes for a leftover.
+        // name that no later save takes for a leftover. It is renamed before
+        // the watch forgets it, so a signal never leaves it under the other.
         const std::string kept = (s.folder / KeptTextName(std::string_view(s.temporary))).string();
+        const bool renamed = ::rename(s.temporary.c_str(), kept.c_str()) == 0;
         s.watch.Forget();
         s.done = true;
-        if (::rename(s.temporary.c_str(), kept.c_str()) == 0) {
+        if (renamed) {
             result.newTextKeptIn = kept;
             SyncFolder(s.folder, error);
             return result;

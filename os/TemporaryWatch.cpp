@@ -5,15 +5,19 @@
 namespace sorivant {
 
 void RemoveTemporariesOnSignal() {}
-void TemporaryWatch::Watch(const std::string&, const std::string&) {}
+bool TemporaryWatch::Watch(const std::string&, const std::string&) { return true; }
 void TemporaryWatch::Arm() {}
 void TemporaryWatch::Keep() {}
 void TemporaryWatch::Forget() {}
+HeldSignals::HeldSignals() = default;
+HeldSignals::~HeldSignals() = default;
 
 }  // namespace sorivant
 
 #else
 
+#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -34,10 +38,22 @@ struct Slot {
 };
 Slot slots[kSlots];
 std::atomic<bool> installed{false};
+std::atomic<bool> ending{false};
+constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP};
 
+// A slot still being filled or known belongs to a thread that holds the
+// signals back while it makes its file: that takes it a moment, and is
+// waited for (up to about two seconds, for a folder that does not answer),
+// so the file is not left behind. A slot taken after `ending` is set makes no
+// file: Watch sees the flag, as each side stores before it loads.
 void OnSignal(int signal) {
+    ending.store(true);
     for (Slot& slot : slots) {
-        const int state = slot.state.load(std::memory_order_acquire);
+        int state = slot.state.load();
+        for (int wait = 0; (state == kFilling || state == kKnown) && wait < 2000; ++wait) {
+            ::poll(nullptr, 0, 1);
+            state = slot.state.load();
+        }
         if (state == kRemove)
             ::unlink(slot.path);
         else if (state == kKeep)
@@ -54,7 +70,7 @@ void RemoveTemporariesOnSignal() {
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : kHandled) {
         struct sigaction old {};
         // A signal the caller chose to ignore (nohup) stays ignored.
         if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
@@ -62,9 +78,9 @@ void RemoveTemporariesOnSignal() {
     }
 }
 
-void TemporaryWatch::Watch(const std::string& path, const std::string& keptPath) {
+bool TemporaryWatch::Watch(const std::string& path, const std::string& keptPath) {
     Forget();
-    if (path.size() >= PATH_MAX || keptPath.size() >= PATH_MAX) return;
+    if (path.size() >= PATH_MAX || keptPath.size() >= PATH_MAX) return !ending.load();
     for (int i = 0; i < kSlots; ++i) {
         int expected = kFree;
         if (!slots[i].state.compare_exchange_strong(expected, kFilling)) continue;
@@ -72,8 +88,11 @@ void TemporaryWatch::Watch(const std::string& path, const std::string& keptPath)
         std::memcpy(slots[i].kept, keptPath.c_str(), keptPath.size() + 1);
         slots[i].state.store(kKnown, std::memory_order_release);
         slot_ = i;
-        return;
+        if (!ending.load()) return true;
+        Forget();
+        return false;
     }
+    return !ending.load();
 }
 
 void TemporaryWatch::Arm() {
@@ -88,6 +107,15 @@ void TemporaryWatch::Forget() {
     if (slot_ >= 0) slots[slot_].state.store(kFree, std::memory_order_release);
     slot_ = -1;
 }
+
+HeldSignals::HeldSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : kHandled) sigaddset(&held, signal);
+    ::pthread_sigmask(SIG_BLOCK, &held, &old_);
+}
+
+HeldSignals::~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
 
 }  // namespace sorivant
 

@@ -4,6 +4,10 @@
 
 #include <string>
 
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
 namespace sorivant {
 
 // Makes SIGINT, SIGTERM and SIGHUP remove every watched temporary file (or
@@ -22,7 +26,10 @@ class TemporaryWatch {
     TemporaryWatch& operator=(const TemporaryWatch&) = delete;
 
     // Known, not yet removed on a signal: the name may still be another's.
-    void Watch(const std::string& path, const std::string& keptPath);
+    // Call it with HeldSignals until Arm or Forget: a signal handled in
+    // another thread meanwhile waits for one of them. False when a signal is
+    // already ending the program, and no file should be made.
+    bool Watch(const std::string& path, const std::string& keptPath);
     // The file is ours now: a signal removes it.
     void Arm();
     // From now on a signal renames it to keptPath instead: it holds the only
@@ -32,6 +39,21 @@ class TemporaryWatch {
 
   private:
     int slot_ = -1;
+};
+
+// Holds SIGINT, SIGTERM and SIGHUP back from the calling thread while it
+// lives; one that came meanwhile is handled when it ends.
+class HeldSignals {
+  public:
+    HeldSignals();
+    ~HeldSignals();
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+  private:
+#ifndef _WIN32
+    sigset_t old_{};
+#endif
 };
 
 }  // namespace sorivant

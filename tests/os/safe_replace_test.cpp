@@ -392,6 +392,72 @@ TEST(SafeReplace, ASignalLeavesNoTemporaryBehind) {
     }
 }
 
+// Runs body in a forked child that removes its temporaries on a signal, once
+// for each signal handled, and checks that the signal ended it and that it
+// left dir empty.
+template <class Body>
+void ExpectEachSignalLeavesNothing(const fs::path& dir, Body body) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(signal, SIG_DFL);
+            RemoveTemporariesOnSignal();
+            body(signal);
+            for (;;) ::pause();
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_TRUE(Names(dir).empty()) << signal;
+    }
+}
+
+// A signal that comes between a temporary file's creation and its arming is
+// held back until the watch knows the file is ours, then removes it.
+TEST(TemporaryWatch, ASignalInTheMomentAFileIsMadeWaitsForItsArming) {
+    const test::TempFolder dir("watch");
+    const std::string name = (dir / ".sorivant-save-AAAAAA").string();
+    ExpectEachSignalLeavesNothing(dir, [&](int signal) {
+        TemporaryWatch watch;
+        const HeldSignals held;
+        if (!watch.Watch(name, name)) ::_exit(1);
+        Write(name, "half");
+        ::raise(signal);
+        watch.Arm();
+    });
+}
+
+// Handled in another thread, the signal waits for the one making a file to
+// arm it; a file begun after the signal is not made at all.
+TEST(TemporaryWatch, ASignalInAnotherThreadWaitsForTheFileBeingMade) {
+    const test::TempFolder dir("watch");
+    const std::string name = (dir / ".sorivant-save-AAAAAA").string();
+    const std::string later = (dir / ".sorivant-save-BBBBBB").string();
+    ExpectEachSignalLeavesNothing(dir, [&](int signal) {
+        int made[2];
+        if (::pipe(made) != 0) ::_exit(1);
+        std::thread maker([&] {
+            const HeldSignals held;
+            TemporaryWatch watch;
+            if (!watch.Watch(name, name)) ::_exit(1);
+            Write(name, "half");
+            if (::write(made[1], "m", 1) != 1) ::_exit(1);
+            // Refused once the handler runs, in the main thread.
+            for (;;) {
+                TemporaryWatch next;
+                if (!next.Watch(later, later)) break;
+            }
+            watch.Arm();
+            for (;;) ::pause();
+        });
+        char c = 0;
+        if (::read(made[0], &c, 1) != 1) ::_exit(1);
+        ::raise(signal);
+        for (;;) ::pause();
+    });
+}
+
 TEST(FileRead, ReadsWholeFilesAndNamesTheReason) {
     const test::TempFolder dir("read");
     Write(dir / "f", std::string("a\0b", 3));
