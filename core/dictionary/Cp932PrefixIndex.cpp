@@ -57,6 +57,7 @@ Cp932PrefixIndex::Cp932PrefixIndex(const std::vector<DicRow>& rows)
              static_cast<std::uint16_t>(std::min<std::size_t>(lost, UINT16_MAX))});
     }
     Build(rows, used);
+    hasSingles_ = filter_.HasSingles();
     nodeView_ = nodes_;
     dialectView_ = dialect_;
     dialectPlaceView_ = dialectPlaces_;
@@ -221,6 +222,7 @@ void Cp932PrefixIndex::Save(ImageWriter& image) const {
 Cp932PrefixIndex::Cp932PrefixIndex(ImageReader& image, std::size_t rows)
     : windows_(cp932::EncodeTable()) {
     filter_.Load(image);
+    hasSingles_ = filter_.HasSingles();
     nodeView_ = image.View<Node>(std::size_t{1} << 26);
     const std::size_t size = nodeView_.size();
     if (size < 16 || (size & (size - 1)) != 0) throw BadImage{};

@@ -62,6 +62,12 @@ class Cp932PrefixIndex {
     bool MayMatchAt(std::uint32_t code0, std::uint32_t code1, std::uint32_t code2) const {
         return filter_.MayMatch(code0, code1, code2);
     }
+    // The same, one test fewer, for an index where no source is one
+    // character long (!HasSingles()): as most dictionaries are.
+    bool HasSingles() const { return hasSingles_; }
+    bool MayMatchLongerAt(std::uint32_t code0, std::uint32_t code1, std::uint32_t code2) const {
+        return filter_.MayMatchLonger(code0, code1, code2);
+    }
 
     // The row's dialect text in code page 932 ("?" for what it cannot hold),
     // and how many characters became "?".
@@ -115,6 +121,7 @@ class Cp932PrefixIndex {
     std::string_view dialectView_;
     std::span<const DialectPlace> dialectPlaceView_;
     bool usable_ = true;
+    bool hasSingles_ = false;
 };
 
 }  // namespace sorivant

@@ -23,6 +23,17 @@ class StartFilter {
                 Test(triples_, TripleHash(h2, k2) >> 16)) != 0;
     }
 
+    // The same for a key set with no single characters in it.
+    bool MayMatchLonger(std::uint32_t k0, std::uint32_t k1, std::uint32_t k2) const {
+        const std::uint32_t h2 = PairHash(k0, k1);
+        return (Test(pairs_, h2 >> 16) | Test(triples_, TripleHash(h2, k2) >> 16)) != 0;
+    }
+    bool HasSingles() const {
+        std::uint64_t any = 0;
+        for (const std::uint64_t bits : singles_) any |= bits;
+        return any != 0;
+    }
+
     void AddSingle(std::uint32_t k0) { Set(singles_, k0); }
     void AddPair(std::uint32_t k0, std::uint32_t k1) { Set(pairs_, PairHash(k0, k1) >> 16); }
     void AddTriple(std::uint32_t k0, std::uint32_t k1, std::uint32_t k2) {

@@ -10,39 +10,39 @@
 namespace sorivant {
 namespace {
 
-// One bit per lead byte's row and trail byte: set when the pair reads as a
-// character. Rows are numbered from 1, so row 0 is every byte that is no lead.
-struct PairTable {
-    std::array<std::uint8_t, 256> row{};
-    std::array<std::uint64_t, (cp932::kLeadCount + 1) * 256 / 64> valid{};
+// One bit per double-byte code (lead << 8 | trail), set when it reads as a
+// character: one lookup tells a whole character good. A single byte's code is
+// below every lead's, so none of those is set.
+struct CodeTable {
+    std::array<std::uint64_t, 0x10000 / 64> valid{};
 
-    bool Valid(unsigned char lead, unsigned char trail) const {
-        const unsigned bit = unsigned{row[lead]} << 8 | trail;
-        return (valid[bit >> 6] >> (bit & 63)) & 1;
-    }
+    bool Valid(std::uint32_t code) const { return (valid[code >> 6] >> (code & 63)) & 1; }
 };
 
-PairTable BuildPairTable() {
-    PairTable table;
-    for (int lead = 0; lead < 256; ++lead) {
+CodeTable BuildCodeTable() {
+    CodeTable table;
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
         const auto b = static_cast<unsigned char>(lead);
         if (!cp932::IsLeadByte(b)) continue;
-        table.row[b] = static_cast<std::uint8_t>(cp932::LeadIndex(b) + 1);
-        for (int t = 0x40; t <= 0xFC; ++t) {
+        for (unsigned t = 0x40; t <= 0xFC; ++t) {
             if (!cp932::IsTrailByte(static_cast<unsigned char>(t))) continue;
             if (cp932::kDouble[cp932::LeadIndex(b) * cp932::kTrailCount + (t - 0x40)] == 0)
                 continue;
-            const unsigned bit = unsigned{table.row[b]} << 8 | static_cast<unsigned>(t);
-            table.valid[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+            const unsigned code = lead << 8 | t;
+            table.valid[code >> 6] |= std::uint64_t{1} << (code & 63);
         }
     }
     return table;
 }
 
-const PairTable& Pairs() {
-    static const PairTable table = BuildPairTable();
+const CodeTable& Codes() {
+    static const CodeTable table = BuildCodeTable();
     return table;
 }
+
+// The lead bytes, 0x81-0x9F and 0xE0-0xFC, are one range once bit 5 is
+// flipped: one test.
+inline bool IsLead(unsigned char b) { return static_cast<unsigned char>((b ^ 0x20) - 0xA1) < 0x3C; }
 
 // The raw code of the character at p[j] (0 past the end) and its length.
 struct Code {
@@ -52,18 +52,19 @@ struct Code {
 inline Code CodeAt(const unsigned char* p, std::size_t j, std::size_t n) {
     if (j >= n) return {0, 0};
     const unsigned char b = p[j];
-    if (cp932::IsLeadByte(b) && j + 1 < n) return {std::uint32_t{b} << 8 | p[j + 1], 2};
+    if (IsLead(b) && j + 1 < n) return {std::uint32_t{b} << 8 | p[j + 1], 2};
     return {b, 1};
 }
 
-}  // namespace
-
-Cp932Scan ConvertCp932Until(const Cp932PrefixIndex& index, std::string_view bytes,
-                            std::size_t until, std::string& out) {
+// Singles: whether the index has sources of one character, whose test the
+// scan of any other dictionary leaves out.
+template <bool Singles>
+Cp932Scan Scan(const Cp932PrefixIndex& index, std::string_view bytes, std::size_t until,
+               std::string& out) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     const std::size_t stop = std::min(until, n);
-    const PairTable& pairs = Pairs();
+    const CodeTable& codes = Codes();
     Cp932Scan scan;
     std::size_t i = 0;
     std::size_t copyFrom = 0;  // bytes left alone are copied a run at a time
@@ -78,7 +79,7 @@ Cp932Scan ConvertCp932Until(const Cp932PrefixIndex& index, std::string_view byte
             while (i < stop && p[i] < 0x80) ++i;
             continue;
         }
-        if (pairs.row[b] == 0) {
+        if (!IsLead(b)) {
             if (cp932::kSingle[b] == 0) {
                 scan.badByte = i;
                 break;
@@ -86,17 +87,19 @@ Cp932Scan ConvertCp932Until(const Cp932PrefixIndex& index, std::string_view byte
             ++i;
             continue;
         }
-        if (i + 1 >= n || !pairs.Valid(b, p[i + 1])) {
+        std::uint32_t code0 = std::uint32_t{b} << 8 | (i + 1 < n ? p[i + 1] : 0);
+        if (i + 1 >= n || !codes.Valid(code0)) {
             scan.badByte = i;
             break;
         }
         // A run of double-byte characters: the codes of the two after a
         // position are carried on to the next.
-        std::uint32_t code0 = std::uint32_t{b} << 8 | p[i + 1];
         Code c1 = CodeAt(p, i + 2, n);
         Code c2 = CodeAt(p, i + 2 + c1.length, n);
         for (;;) {
-            if (index.MayMatchAt(code0, c1.code, c2.code)) {
+            const bool may = Singles ? index.MayMatchAt(code0, c1.code, c2.code)
+                                     : index.MayMatchLongerAt(code0, c1.code, c2.code);
+            if (may) {
                 const Cp932PrefixIndex::Match m = index.Find(p, i, n);
                 // An empty replacement ends the search yet copies the character.
                 if (m.row != Cp932PrefixIndex::kNoRow) {
@@ -114,7 +117,7 @@ Cp932Scan ConvertCp932Until(const Cp932PrefixIndex& index, std::string_view byte
             i += 2;
             // Anything but another whole double-byte character goes back to
             // the loop above, which also finds a bad one.
-            if (i >= stop || c1.length != 2 || !pairs.Valid(p[i], p[i + 1])) break;
+            if (i >= stop || !codes.Valid(c1.code)) break;
             code0 = c1.code;
             c1 = c2;
             c2 = CodeAt(p, i + 2 + c1.length, n);
@@ -125,19 +128,27 @@ Cp932Scan ConvertCp932Until(const Cp932PrefixIndex& index, std::string_view byte
     return scan;
 }
 
+}  // namespace
+
+Cp932Scan ConvertCp932Until(const Cp932PrefixIndex& index, std::string_view bytes,
+                            std::size_t until, std::string& out) {
+    return index.HasSingles() ? Scan<true>(index, bytes, until, out)
+                              : Scan<false>(index, bytes, until, out);
+}
+
 std::size_t FirstUndecodableCp932(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
-    const PairTable& pairs = Pairs();
+    const CodeTable& codes = Codes();
     for (std::size_t i = 0; i < n;) {
         const unsigned char b = p[i];
         if (b < 0x80) {
             ++i;
-        } else if (pairs.row[b] == 0) {
+        } else if (!IsLead(b)) {
             if (cp932::kSingle[b] == 0) return i;
             ++i;
         } else {
-            if (i + 1 >= n || !pairs.Valid(b, p[i + 1])) return i;
+            if (i + 1 >= n || !codes.Valid(std::uint32_t{b} << 8 | p[i + 1])) return i;
             i += 2;
         }
     }
