@@ -102,7 +102,10 @@ class Cp932PrefixIndex {
     void Build(const std::vector<DicRow>& rows, std::size_t usedRows);
     void SetFilters(std::u16string_view source, const std::bitset<0x10000>& several);
 
-    StartFilter filter_;
+    // The first three characters hashed to 2^18 bits rather than 2^16: a
+    // dictionary's two thousand or so of them made one place in forty of an
+    // everyday text a false "maybe", each costing a walk.
+    BasicStartFilter<16, 18> filter_;
     const std::uint16_t* windows_;  // the code Windows writes for each character
     std::vector<Node> nodes_;
     // Where a row's dialect bytes are, and how many of its characters the
