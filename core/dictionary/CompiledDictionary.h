@@ -18,7 +18,7 @@ class CompiledDictionary {
   public:
     // Raised whenever the parser, the indexes or the code tables would make
     // another image of the same bytes, so that older images go unused.
-    static constexpr std::uint32_t kVersion = 8;
+    static constexpr std::uint32_t kVersion = 9;
 
     // What names the image of a dictionary file's bytes (the version included).
     static Digest256 KeyOf(std::string_view dictionaryBytes);

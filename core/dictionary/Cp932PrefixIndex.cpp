@@ -141,6 +141,7 @@ void Cp932PrefixIndex::Build(const std::vector<DicRow>& rows, std::size_t usedRo
     nodes_.assign(size, Node{});
     for (std::size_t k = 0; k < keys.size(); ++k) {
         std::uint32_t parent = kRoot;
+        std::size_t before = SIZE_MAX;  // the node the next one goes on from
         std::uint64_t hash = 0;
         for (const char16_t code : keys[k]) {
             hash = Extend(hash, code);
@@ -148,15 +149,29 @@ void Cp932PrefixIndex::Build(const std::vector<DicRow>& rows, std::size_t usedRo
             while (nodes_[at].parent != kEmpty &&
                    (nodes_[at].parent != parent || nodes_[at].code != code))
                 at = (at + 1) & mask_;
-            if (parent != kRoot) nodes_[parent].term |= kGoesOn;
+            if (before != SIZE_MAX) nodes_[before].term |= kGoesOn;
             nodes_[at].parent = parent;
             nodes_[at].code = code;
-            parent = static_cast<std::uint32_t>(at);
+            parent = parent == kRoot ? kAfterFirst | code : static_cast<std::uint32_t>(at);
+            before = at;
         }
-        Node& last = nodes_[parent];
+        Node& last = nodes_[before];
         last.term = static_cast<std::uint16_t>(
             (last.term & kGoesOn) | std::min<std::uint32_t>(last.term & kNoTerm, order[k]));
     }
+}
+
+inline std::uint32_t Cp932PrefixIndex::WindowsCode(const unsigned char* p, std::size_t i,
+                                                   std::size_t n) const {
+    const unsigned char b = p[i];
+    if (!cp932::IsLeadByte(b)) return b;
+    if (i + 1 >= n) return kNotText;
+    const unsigned char t = p[i + 1];
+    // Only these rows hold codes Windows does not write.
+    if (b != 0x87 && b < 0xED) return std::uint32_t{b} << 8 | t;
+    if (!cp932::IsTrailByte(t)) return kNotText;
+    const char16_t c = cp932::kDouble[cp932::LeadIndex(b) * cp932::kTrailCount + (t - 0x40)];
+    return c == 0 ? kNotText : windows_[c];
 }
 
 Cp932PrefixIndex::Match Cp932PrefixIndex::Find(const unsigned char* p, std::size_t at,
@@ -168,26 +183,19 @@ Cp932PrefixIndex::Match Cp932PrefixIndex::Find(const unsigned char* p, std::size
     // the choices below compile to conditional moves, not branches.
     std::uint32_t bestRow = kNoTerm;
     std::size_t bestEnd = 0;
-    for (std::size_t i = at; i < n;) {
-        // The next character's code as Windows writes it: bytes that are not
-        // text have none a source could hold, and end the walk.
-        const unsigned char b = p[i];
-        std::uint32_t code = b;
-        std::size_t length = 1;
-        if (cp932::IsLeadByte(b)) {
-            if (i + 1 >= n) break;
-            code = code << 8 | p[i + 1];
-            length = 2;
-            // Only these rows hold codes Windows does not write.
-            if (b == 0x87 || b >= 0xED) {
-                const unsigned char t = p[i + 1];
-                if (!cp932::IsTrailByte(t)) break;
-                const char16_t c =
-                    cp932::kDouble[cp932::LeadIndex(b) * cp932::kTrailCount + (t - 0x40)];
-                if (c == 0) break;
-                code = windows_[c];
-            }
-        }
+    // Without sources of one character, a walk looks for none: it starts at
+    // the second character, whose node is known by the first's code.
+    bool first = hasSingles_;
+    if (!first) {
+        const std::uint32_t code = WindowsCode(p, at, n);
+        if (code == kNotText) return {};
+        hash = Extend(hash, code);
+        parent = kAfterFirst | code;
+    }
+    for (std::size_t i = first ? at : at + 2; i < n;) {
+        const std::uint32_t code = WindowsCode(p, i, n);
+        if (code == kNotText) break;
+        const std::size_t length = cp932::IsLeadByte(p[i]) ? 2 : 1;
         hash = Extend(hash, code);
         std::size_t slot = static_cast<std::size_t>(hash >> shift_);
         while (nodes[slot].parent != parent || nodes[slot].code != code) {
@@ -200,7 +208,8 @@ Cp932PrefixIndex::Match Cp932PrefixIndex::Find(const unsigned char* p, std::size
         bestRow = better ? term : bestRow;
         bestEnd = better ? i : bestEnd;
         if ((nodes[slot].term & kGoesOn) == 0) break;
-        parent = static_cast<std::uint32_t>(slot);
+        parent = first ? kAfterFirst | code : static_cast<std::uint32_t>(slot);
+        first = false;
     }
 done:
     if (bestRow == kNoTerm) return {};

@@ -73,19 +73,24 @@ class Cp932PrefixIndex {
     // and how many characters became "?".
     std::string_view DialectBytes(std::uint32_t row) const {
         const DialectPlace& place = dialectPlaceView_[row];
-        return dialectView_.substr(place.start, place.length);
+        // Every place lies inside the bytes: built so, or checked on load.
+        return std::string_view(dialectView_.data() + place.start, place.length);
     }
     std::size_t DialectUnmappable(std::uint32_t row) const {
         return dialectPlaceView_[row].unmappable;
     }
 
   private:
-    // A node: the slot of its parent (kRoot for a first character, kEmpty
-    // for a free slot), the code leading to it, and the smallest row whose
+    // A node: the slot of its parent (kRoot for a first character,
+    // kAfterFirst with the first one's code for a second, kEmpty for a free
+    // slot), the code leading to it, and the smallest row whose
     // source ends there (kNoTerm for none) with kGoesOn set when a longer
     // source goes on from it, so that a walk ends at a leaf without a probe.
     static constexpr std::uint32_t kEmpty = UINT32_MAX;
     static constexpr std::uint32_t kRoot = UINT32_MAX - 1;
+    // A walk over a dictionary without one-character sources starts at the
+    // second character, whose node the text alone names.
+    static constexpr std::uint32_t kAfterFirst = 0x80000000;
     static constexpr std::uint16_t kNoTerm = 0x7FFF;
     static constexpr std::uint16_t kGoesOn = 0x8000;
     struct Node {
@@ -98,6 +103,12 @@ class Cp932PrefixIndex {
     static std::uint64_t Extend(std::uint64_t hash, std::uint32_t code) {
         return (hash ^ code) * 0x9E3779B97F4A7C15ull;
     }
+
+    // The code Windows writes for the character at p[i] (a byte, or lead
+    // << 8 | trail), or kNotText for bytes that are not text, which no
+    // source holds.
+    static constexpr std::uint32_t kNotText = UINT32_MAX;
+    std::uint32_t WindowsCode(const unsigned char* p, std::size_t i, std::size_t n) const;
 
     void Build(const std::vector<DicRow>& rows, std::size_t usedRows);
     void SetFilters(std::u16string_view source, const std::bitset<0x10000>& several);
