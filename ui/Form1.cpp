@@ -285,10 +285,13 @@ void Form1::EndProgram() {
 }
 
 void Form1::ReadDocumentText(const std::function<void(std::u16string_view)>& take) {
-    ReadInPieces(Text1->document(), take, [](qsizetype) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return Pump::GoOn;
-    });
+    ReadInPieces(
+        Text1->document(), take,
+        [](qsizetype) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return Pump::GoOn;
+        },
+        TextPieces);
 }
 
 std::size_t Form1::DocumentLengthAtMost() const {
@@ -298,7 +301,7 @@ std::size_t Form1::DocumentLengthAtMost() const {
 
 void Form1::SetDocumentText(const QString& text) {
     undoPlace_->Forget();
-    PutTextInBox(Text1, text);
+    PutTextInBox(Text1, text, TextPieces);
 }
 
 void Form1::ShowSavedText(const QString& text) { ShowTextAsSaved(Text1, text); }

@@ -8,6 +8,7 @@
 
 #include "document/DocumentCommands.h"
 #include "document/DocumentView.h"
+#include "ui/BoxText.h"
 #include "ui/TextBox.h"
 #include "ui/frmAbout.h"
 
@@ -58,6 +59,9 @@ class Form1 : public QWidget, private DocumentView {
     // hook that runs between slices (it may throw to simulate a failure).
     std::chrono::milliseconds ConvertSliceBudget{5};
     std::function<void()> BetweenConvertSlices;
+    // Test seam: the pieces the box's text is put in and read out in by Open
+    // and Save, and how often the event loop runs between them.
+    PieceSizes TextPieces;
 
   public slots:
     // The buttons' click handlers, each a forward to the command it names.

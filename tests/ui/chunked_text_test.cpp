@@ -136,6 +136,8 @@ void TestChunkedText::commandsWaitWhileALargeFileOpens() {
     f.form->Text1->setPlainText(QStringLiteral("メモ"));
     f.dialogs.answers = {MsgResult::No};
     f.dialogs.openPaths = {path};
+    // The event loop runs after every piece put in, however fast the build.
+    f.form->TextPieces.pumpEvery = std::chrono::milliseconds(0);
     int ticks = 0;
     QTimer timer;
     connect(&timer, &QTimer::timeout, [&] {
@@ -164,6 +166,8 @@ void TestChunkedText::commandsWaitWhileALargeTextIsSaved() {
     QVERIFY(f.state.Modified);
     const QString path = f.Path(QStringLiteral("保存.txt"));
     f.dialogs.savePaths = {path};
+    // The event loop runs after every paragraph read, however fast the build.
+    f.form->TextPieces.pumpEvery = std::chrono::milliseconds(0);
     int ticks = 0;
     QTimer timer;
     connect(&timer, &QTimer::timeout, [&] {
