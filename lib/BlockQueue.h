@@ -2,13 +2,10 @@
 // at a time, their buffers going back to be filled again.
 #pragma once
 
-#include <condition_variable>
-#include <cstddef>
-#include <deque>
-#include <mutex>
 #include <string>
 
 #include "core/codecs/TextEncoding.h"
+#include "lib/HandOverQueue.h"
 
 namespace sorivant::lib {
 
@@ -25,65 +22,16 @@ struct DecodedBlock {
     Cp932Choices choices;  // the codes the input chose, as far as it has been read
 };
 
-class BlockQueue {
-  public:
-    explicit BlockQueue(std::size_t depth) : depth_(depth) {}
+// Keeps the text and byte buffers' room; everything else starts afresh.
+inline void RecycleBlock(DecodedBlock& block) {
+    DecodedBlock fresh;
+    fresh.text = std::move(block.text);
+    fresh.text.clear();
+    fresh.bytes = std::move(block.bytes);
+    fresh.bytes.clear();
+    block = std::move(fresh);
+}
 
-    // Reader: waits for room; false once the converter has stopped.
-    bool Push(DecodedBlock& block) {
-        std::unique_lock lock(mutex_);
-        room_.wait(lock, [&] { return full_.size() < depth_ || stopped_; });
-        if (stopped_) return false;
-        full_.push_back(std::move(block));
-        block = {};
-        if (!spare_.empty()) {
-            block.text = std::move(spare_.back().text);
-            block.bytes = std::move(spare_.back().bytes);
-            spare_.pop_back();
-        }
-        ready_.notify_one();
-        return true;
-    }
-    // Reader: no more blocks will come.
-    void Close() {
-        const std::lock_guard lock(mutex_);
-        closed_ = true;
-        ready_.notify_one();
-    }
-
-    // Converter: waits for the next block; false when the reader has closed
-    // and every block was taken. The previous block's buffer goes back.
-    bool Pop(DecodedBlock& block) {
-        std::unique_lock lock(mutex_);
-        block.text.clear();
-        block.bytes.clear();
-        spare_.push_back({std::move(block.text), std::move(block.bytes)});
-        ready_.wait(lock, [&] { return !full_.empty() || closed_; });
-        if (full_.empty()) return false;
-        block = std::move(full_.front());
-        full_.pop_front();
-        room_.notify_one();
-        return true;
-    }
-    // Converter: gives up; the reader's next Push returns false.
-    void Stop() {
-        const std::lock_guard lock(mutex_);
-        stopped_ = true;
-        room_.notify_one();
-    }
-
-  private:
-    const std::size_t depth_;
-    std::mutex mutex_;
-    std::condition_variable room_, ready_;
-    std::deque<DecodedBlock> full_;
-    struct Buffers {
-        std::u16string text;
-        std::string bytes;
-    };
-    std::deque<Buffers> spare_;
-    bool closed_ = false;
-    bool stopped_ = false;
-};
+using BlockQueue = HandOverQueue<DecodedBlock, RecycleBlock>;
 
 }  // namespace sorivant::lib
